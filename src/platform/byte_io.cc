@@ -1,0 +1,137 @@
+#include "platform/byte_io.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace platform {
+
+ReadStatus MemorySource::Next(const uint8_t** data, size_t* size) {
+  if (pos_ == size_) return ReadStatus::kEnd;
+  size_t n = size_ - pos_;
+  if (n > window_) n = window_;
+  *data = data_ + pos_;
+  *size = n;
+  pos_ += n;
+  return ReadStatus::kOk;
+}
+
+ReadStatus FailingSource::Next(const uint8_t** data, size_t* size) {
+  if (left_ == 0) return ReadStatus::kError;
+  if (pending_size_ == 0) {
+    ReadStatus status = inner_.Next(&pending_, &pending_size_);
+    if (status != ReadStatus::kOk) return status;
+  }
+  size_t n = pending_size_ < left_ ? pending_size_ : left_;
+  *data = pending_;
+  *size = n;
+  pending_ += n;
+  pending_size_ -= n;
+  left_ -= n;
+  return ReadStatus::kOk;
+}
+
+ReadStatus FdSource::Next(const uint8_t** data, size_t* size) {
+  if (failed_) return ReadStatus::kError;
+  for (;;) {
+    ssize_t got = read(fd_, block_->bytes, kIoBlockSize);
+    if (got > 0) {
+      *data = block_->bytes;
+      *size = static_cast<size_t>(got);
+      return ReadStatus::kOk;
+    }
+    if (got == 0) return ReadStatus::kEnd;
+    if (errno != EINTR) {
+      failed_ = true;
+      return ReadStatus::kError;
+    }
+  }
+}
+
+bool FdSink::Write(const uint8_t* data, size_t size) {
+  while (size > 0) {
+    ssize_t put = write(fd_, data, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+bool FdSink::Close() {
+  int fd = fd_;
+  fd_ = -1;
+  // close() may report a deferred write error (NFS, quotas); it must not be
+  // retried on EINTR, as the descriptor is released either way.
+  return fd < 0 || close(fd) == 0;
+}
+
+bool Reader::Fill() {
+  if (pos_ != end_) return true;
+  if (ended_) return false;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  switch (source_.Next(&data, &size)) {
+    case ReadStatus::kOk:
+      pos_ = data;
+      end_ = data + size;
+      return true;
+    case ReadStatus::kError:
+      failed_ = true;
+      break;
+    case ReadStatus::kEnd:
+      break;
+  }
+  ended_ = true;
+  return false;
+}
+
+int Reader::Refill() { return Fill() ? *pos_++ : kEnd; }
+
+void Writer::Append(const void* data, size_t size) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    if (pos_ == end_) Drain();
+    size_t room = static_cast<size_t>(end_ - pos_);
+    size_t n = size < room ? size : room;
+    std::memcpy(pos_, p, n);
+    pos_ += n;
+    p += n;
+    size -= n;
+  }
+}
+
+void Writer::Append(const char* text) { Append(text, std::strlen(text)); }
+
+void Writer::AppendDecimal(long long value) {
+  char digits[24];
+  char* p = digits + sizeof digits;
+  // Work on the magnitude as unsigned, so the most negative value is exact.
+  unsigned long long magnitude =
+      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = '-';
+  Append(p, static_cast<size_t>(digits + sizeof digits - p));
+}
+
+void Writer::Drain() {
+  if (pos_ != begin_ && !failed_) {
+    failed_ = !sink_.Write(begin_, static_cast<size_t>(pos_ - begin_));
+  }
+  pos_ = begin_;
+}
+
+bool Writer::Finish() {
+  Drain();
+  bool closed = sink_.Close();
+  return !failed_ && closed;
+}
+
+}  // namespace platform

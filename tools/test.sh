@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite: the release build, the sanitizer build
+# (address and undefined behaviour) with the same tests, and a short run of
+# every fuzz target. FUZZ_SECONDS sets how long each target runs (default 15).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+for preset in release sanitize; do
+  echo "== $preset build and tests"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
+
+echo "== fuzz targets, ${FUZZ_SECONDS:-15} s each"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+tools/fuzz.sh "${FUZZ_SECONDS:-15}"
