@@ -1,10 +1,7 @@
-#include "platform/files.h"
+// squashimg <src> <dest>: packs any file into the packed stream.
+#include "codec/codec_main.h"
+#include "codec/packer.h"
 
 int main(int argc, char** argv) {
-  (void)argv;
-  if (argc < 3) {
-    platform::Print("Usage: squashimg <src> <dest>\n");
-    return 1;
-  }
-  return 0;
+  return codec::RunCodecMain(argc, argv, "Usage: squashimg <src> <dest>\n", codec::Pack);
 }

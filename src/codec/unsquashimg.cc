@@ -1,10 +1,7 @@
-#include "platform/files.h"
+// unsquashimg <src> <dest>: restores the data of a packed stream.
+#include "codec/codec_main.h"
+#include "codec/depacker.h"
 
 int main(int argc, char** argv) {
-  (void)argv;
-  if (argc < 3) {
-    platform::Print("Usage: unsquashimg <src> <dest>\n");
-    return 1;
-  }
-  return 0;
+  return codec::RunCodecMain(argc, argv, "Usage: unsquashimg <src> <dest>\n", codec::Depack);
 }

@@ -1,0 +1,213 @@
+#include "codec/packer.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace codec {
+namespace {
+
+using platform::Reader;
+using platform::Writer;
+
+// A window this long lets the literal fast path look at a whole run's worth of
+// bytes, plus the overlap of its 16-byte compares, without a bounds check.
+constexpr size_t kFastLiteralWindow = kMaxRun + 32;
+
+// Index of the first k in [0, limit) with w[k] == w[k+1] == w[k+2], or limit
+// when there is none. Reads up to w[limit + 16]. limit is at most kMaxRun.
+size_t FindTriple(const uint8_t* w, size_t limit) {
+#if defined(__SSE2__)
+  for (size_t k = 0; k < limit; k += 16) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k + 1));
+    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k + 2));
+    __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(a, b), _mm_cmpeq_epi8(b, c));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
+    if (mask != 0) {
+      size_t found = k + static_cast<size_t>(__builtin_ctz(mask));
+      return found < limit ? found : limit;
+    }
+  }
+  return limit;
+#else
+  for (size_t k = 0; k < limit; ++k) {
+    if (w[k] == w[k + 1] && w[k + 1] == w[k + 2]) return k;
+  }
+  return limit;
+#endif
+}
+
+// Number of leading bytes of p[0, max) equal to v.
+size_t CountEqual(const uint8_t* p, size_t max, uint8_t v) {
+  size_t n = 0;
+#if defined(__SSE2__)
+  const __m128i value = _mm_set1_epi8(static_cast<char>(v));
+  for (; n + 16 <= max; n += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
+    unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, value))) &
+                      0xFFFFu;
+    if (differ != 0) return n + static_cast<size_t>(__builtin_ctz(differ));
+  }
+#endif
+  while (n < max && p[n] == v) ++n;
+  return n;
+}
+
+// The packer's state between bytes. In literal state `pending_` holds the
+// bytes of the literal run being gathered, no three equal in a row; in repeat
+// state only their number and their common value matter.
+class Packer {
+ public:
+  explicit Packer(Writer& out) : out_(out) {}
+
+  // Consumes [p, end) and returns nothing pending that a later window or the
+  // end of the input would not settle.
+  void Consume(const uint8_t* p, const uint8_t* end) {
+    while (p < end) {
+      if (repeat_) {
+        p = ConsumeRepeat(p, end);
+      } else if (static_cast<size_t>(end - p) >= kFastLiteralWindow) {
+        p = ConsumeLiteralFast(p);
+      } else {
+        StepLiteral(*p++);
+      }
+    }
+  }
+
+  // End of input: whatever is pending leaves as a run of the current kind;
+  // after a limit flush in repeat state that may be 1 or 2 copies.
+  void Finish() {
+    if (n_ == 0) return;
+    if (repeat_) {
+      WriteRepeat();
+    } else {
+      WriteLiteral(pending_, n_, nullptr, 0);
+    }
+    n_ = 0;
+  }
+
+ private:
+  void WriteRepeat() {
+    uint8_t* dst = out_.Reserve(2);
+    dst[0] = RepeatControl(n_);
+    dst[1] = value_;
+    out_.Commit(dst + 2);
+  }
+
+  // A literal run of the bytes a[0, an) followed by b[0, bn).
+  void WriteLiteral(const uint8_t* a, size_t an, const uint8_t* b, size_t bn) {
+    uint8_t* dst = out_.Reserve(kMaxRun + 1);
+    *dst++ = LiteralControl(an + bn);
+    std::memcpy(dst, a, an);
+    if (bn != 0) std::memcpy(dst + an, b, bn);
+    out_.Commit(dst + an + bn);
+  }
+
+  // One byte in literal state: the plain rule. A third equal byte in a row
+  // turns the two before it into the start of a repeat run.
+  void StepLiteral(uint8_t c) {
+    if (n_ >= 2 && pending_[n_ - 1] == c && pending_[n_ - 2] == c) {
+      if (n_ > 2) WriteLiteral(pending_, n_ - 2, nullptr, 0);
+      repeat_ = true;
+      value_ = c;
+      n_ = 3;
+      return;
+    }
+    pending_[n_++] = c;
+    if (n_ == kMaxRun) {  // a full run leaves before the next byte is looked at
+      WriteLiteral(pending_, kMaxRun, nullptr, 0);
+      n_ = 0;
+    }
+  }
+
+  // Literal state with at least kFastLiteralWindow bytes at w. The run being
+  // gathered is pending_[0, n_) followed by w; find where its first triple
+  // ends, j, counted from the start of the run, as StepLiteral would meet it.
+  const uint8_t* ConsumeLiteralFast(const uint8_t* w) {
+    const size_t n = n_;
+    size_t j = kMaxRun;  // no triple before the run is full
+    if (n >= 2 && pending_[n - 2] == w[0] && pending_[n - 1] == w[0]) {
+      j = n;
+    } else if (n >= 1 && n + 1 < kMaxRun && pending_[n - 1] == w[0] && w[0] == w[1]) {
+      j = n + 1;
+    } else if (n + 2 < kMaxRun) {
+      // Triples wholly inside the window: w[k..k+2] ends at j = n + 2 + k.
+      j = n + 2 + FindTriple(w, kMaxRun - n - 2);
+    }
+    if (j == kMaxRun) {
+      WriteLiteral(pending_, n, w, kMaxRun - n);
+      n_ = 0;
+      return w + (kMaxRun - n);
+    }
+    // The first j - 2 bytes of the run stay literal; the triple starts a repeat.
+    const size_t literal = j - 2;
+    if (literal > 0) {
+      if (literal <= n) {
+        WriteLiteral(pending_, literal, nullptr, 0);
+      } else {
+        WriteLiteral(pending_, n, w, literal - n);
+      }
+    }
+    repeat_ = true;
+    value_ = w[j - n];
+    n_ = 3;
+    return w + (j - n + 1);
+  }
+
+  // Repeat state: take equal bytes up to a full run, many at a time.
+  const uint8_t* ConsumeRepeat(const uint8_t* p, const uint8_t* end) {
+    if (n_ == 0) {  // after a limit flush the next byte starts the run, whatever it is
+      value_ = *p++;
+      n_ = 1;
+      return p;
+    }
+    size_t room = kMaxRun - n_;
+    size_t avail = static_cast<size_t>(end - p);
+    size_t same = CountEqual(p, avail < room ? avail : room, value_);
+    p += same;
+    n_ += same;
+    if (n_ == kMaxRun) {
+      WriteRepeat();
+      n_ = 0;  // state stays repeat: see ConsumeRepeat's first case
+      return p;
+    }
+    if (p == end) return p;  // the run may go on in the next window
+    // A different byte ends the run.
+    uint8_t c = *p++;
+    repeat_ = false;
+    if (n_ >= kMinRepeat) {
+      WriteRepeat();
+      pending_[0] = c;
+      n_ = 1;
+    } else {
+      // Only after a limit flush can one or two copies be pending: they and c
+      // begin a literal run.
+      for (size_t i = 0; i < n_; ++i) pending_[i] = value_;
+      pending_[n_++] = c;
+    }
+    return p;
+  }
+
+  Writer& out_;
+  bool repeat_ = false;
+  uint8_t value_ = 0;
+  size_t n_ = 0;
+  uint8_t pending_[kMaxRun];
+};
+
+}  // namespace
+
+CodecStatus Pack(Reader& in, Writer& out) {
+  Packer packer(out);
+  while (in.Fill()) {
+    packer.Consume(in.pos(), in.end());
+    in.Skip(static_cast<size_t>(in.end() - in.pos()));
+  }
+  packer.Finish();
+  return in.failed() ? CodecStatus::kReadError : CodecStatus::kOk;
+}
+
+}  // namespace codec

@@ -1,0 +1,150 @@
+// The two programs as a user runs them: console lines, exit statuses and
+// what happens to the files.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "codec_test_util.h"
+#include "test_util.h"
+
+namespace codec {
+namespace {
+
+struct Program {
+  const char* path;
+  const char* usage;
+};
+const Program kPrograms[] = {
+    {SQUASHIMG, "Usage: squashimg <src> <dest>\n"},
+    {UNSQUASHIMG, "Usage: unsquashimg <src> <dest>\n"},
+};
+
+// Runs a program and checks what every run must do: print nothing on stderr.
+test::RunResult RunQuiet(const char* program, const std::vector<std::string>& args) {
+  test::RunResult r = test::Run(program, args);
+  EXPECT_EQ(r.err, "");
+  return r;
+}
+
+TEST(CodecCliTest, FewerThanTwoArgumentsPrintUsage) {
+  test::TempDir dir;
+  test::WriteFile(dir / "src", "abc");
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.path);
+    for (const auto& args : {std::vector<std::string>{}, {dir / "src"}}) {
+      test::RunResult r = RunQuiet(p.path, args);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, p.usage);
+    }
+  }
+}
+
+TEST(CodecCliTest, OpenFailuresLeaveTheDestinationAlone) {
+  test::TempDir dir;
+  test::WriteFile(dir / "src", H("82 41"));
+  test::WriteFile(dir / "kept", "old content");
+  static const struct {
+    const char* name;
+    std::string src;
+    std::string dest;
+    const char* message;
+    bool dest_kept;  // the destination must be as it was (absent or "old content")
+  } kCases[] = {
+      {"missing source", dir / "none", dir / "new", "Inputfile open error\n", true},
+      {"missing source, existing destination", dir / "none", dir / "kept",
+       "Inputfile open error\n", true},
+      {"source is a directory", dir.path(), dir / "kept", "Inputfile open error\n", true},
+      {"destination is a directory", dir / "src", dir.path(), "outputfile open error\n", false},
+      {"destination folder missing", dir / "src", dir / "no/such", "outputfile open error\n",
+       false},
+  };
+  for (const Program& p : kPrograms) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(p.path) + ": " + c.name);
+      test::RunResult r = RunQuiet(p.path, {c.src, c.dest});
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, c.message);
+      if (c.dest_kept) {
+        EXPECT_EQ(test::Exists(dir / "new"), false);
+        EXPECT_EQ(test::ReadFile(dir / "kept"), "old content");
+      }
+    }
+  }
+}
+
+TEST(CodecCliTest, RefusesToOverwriteTheSource) {
+  test::TempDir dir;
+  const std::string data = H("82 41 00 42");
+  test::WriteFile(dir / "src", data);
+  ASSERT_EQ(link((dir / "src").c_str(), (dir / "hard").c_str()), 0);
+  ASSERT_EQ(symlink("src", (dir / "soft").c_str()), 0);
+  for (const Program& p : kPrograms) {
+    for (const char* dest : {"src", "hard", "soft"}) {
+      SCOPED_TRACE(std::string(p.path) + " onto " + dest);
+      test::RunResult r = RunQuiet(p.path, {dir / "src", dir / dest});
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, "outputfile open error\n");
+      EXPECT_EQ(test::ReadFile(dir / "src"), data);
+    }
+  }
+}
+
+TEST(CodecCliTest, ReadAndWriteErrorsAreReported) {
+  test::TempDir dir;
+  test::WriteFile(dir / "src", test::RandomBytes(100000, 4, 3));
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.path);
+    // The first read of this file fails, though opening it works.
+    test::RunResult r = RunQuiet(p.path, {"/proc/self/mem", dir / "out"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "Inputfile read error\n");
+    // A full disk.
+    r = RunQuiet(p.path, {dir / "src", "/dev/full"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "outputfile write error\n");
+  }
+}
+
+TEST(CodecCliTest, PacksAndRestoresFiles) {
+  test::TempDir dir;
+  for (size_t size : {size_t{0}, size_t{1}, size_t{300}, size_t{1} << 20}) {
+    SCOPED_TRACE(size);
+    const std::string data = test::RandomBytes(size, 3, static_cast<unsigned>(size));
+    test::WriteFile(dir / "src", data);
+    // An existing, longer destination is cut to the new length.
+    test::WriteFile(dir / "packed", std::string(3 << 20, 'x'));
+    test::WriteFile(dir / "restored", std::string(3 << 20, 'x'));
+    test::RunResult r = RunQuiet(SQUASHIMG, {dir / "src", dir / "packed", "ignored"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_LE(test::ReadFile(dir / "packed").size(), MaxPackedSize(size));
+    r = RunQuiet(UNSQUASHIMG, {dir / "packed", dir / "restored", "ignored"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(test::FirstDifference(test::ReadFile(dir / "restored"), data), -1);
+  }
+}
+
+TEST(CodecCliTest, TruncatedStreamIsCompletedAndReported) {
+  test::TempDir dir;
+  test::WriteFile(dir / "cut", H("00 41 83"));
+  test::RunResult r = RunQuiet(UNSQUASHIMG, {dir / "cut", dir / "out"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "Inputfile truncated\n");
+  EXPECT_EQ(test::ReadFile(dir / "out"), H("41 FF FF FF FF"));
+}
+
+TEST(CodecCliTest, NewDestinationFollowsTheUmask) {
+  test::TempDir dir;
+  test::WriteFile(dir / "src", "abc");
+  ASSERT_EQ(RunQuiet(SQUASHIMG, {dir / "src", dir / "out"}).status, 0);
+  struct stat st;
+  ASSERT_EQ(stat((dir / "out").c_str(), &st), 0);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+}  // namespace
+}  // namespace codec
