@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Runs every built fuzz target for SECONDS (default 60) on all cores, starting
-# from a corpus generated afresh from a fixed seed. Fails on the first finding;
-# the crashing input is left in build/fuzz/findings/.
+# Runs every built fuzz target for SECONDS (default 60), all at once, each from
+# an empty corpus and a fixed seed: libFuzzer grows the corpus itself, so none
+# is kept in the repository. Fails if any target finds a fault; the input that
+# shows it is left in build/fuzz/findings/.
 #   tools/fuzz.sh 600        # ten minutes per target
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 bin=build/fuzz/fuzz
 work=build/fuzz/findings
+rm -rf "$work"
 mkdir -p "$work"
 shopt -s nullglob
 targets=("$bin"/*_fuzzer)
@@ -15,21 +17,24 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "no fuzz targets built in $bin" >&2
   exit 1
 fi
+pids=()
 for target in "${targets[@]}"; do
   name=$(basename "$target")
-  corpus="$work/$name.corpus"
-  rm -rf "$corpus"
-  mkdir -p "$corpus"
-  # Each target writes its own seed inputs when asked; none are kept in the repo.
-  "$target" -runs=0 -seed=1 "$corpus" >/dev/null 2>&1 || true
-  echo "-- $name"
-  if ! "$target" -max_total_time="$seconds" -seed=1 -print_final_stats=1 \
-       -artifact_prefix="$work/$name-" -fork=2 -ignore_crashes=0 "$corpus" \
-       >"$work/$name.log" 2>&1; then
-    tail -n 40 "$work/$name.log"
-    echo "FAILED: $name (input saved in $work/)" >&2
-    exit 1
-  fi
-  grep -E 'stat::number_of_executed_units' "$work/$name.log" | tail -n 1 || true
+  mkdir -p "$work/$name.corpus"
+  "$target" -max_total_time="$seconds" -seed=1 -print_final_stats=1 \
+    -artifact_prefix="$work/$name-" "$work/$name.corpus" >"$work/$name.log" 2>&1 &
+  pids+=($!)
 done
-echo "fuzz: ${#targets[@]} targets ran ${seconds} s each, no finding"
+failed=0
+for i in "${!targets[@]}"; do
+  name=$(basename "${targets[$i]}")
+  if wait "${pids[$i]}"; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log" | tail -n 1)
+    echo "fuzz $name: ${runs:-?} inputs, no finding"
+  else
+    tail -n 30 "$work/$name.log"
+    echo "fuzz $name: FAILED (input saved in $work/)" >&2
+    failed=1
+  fi
+done
+exit $failed
