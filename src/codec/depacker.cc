@@ -3,12 +3,39 @@
 #include <cstring>
 
 namespace codec {
+namespace {
 
 using platform::Reader;
 using platform::Writer;
 
+// Decodes whole runs straight from the source's window while a longest run
+// (control byte and 128 payload bytes) surely fits in it, so that no run needs
+// a bounds check. Every run writes a full kMaxRun bytes, a fixed size that
+// compiles to a few vector stores, and keeps only its own length of them.
+void DepackWindow(Reader& in, Writer& out) {
+  const uint8_t* p = in.pos();
+  const uint8_t* const end = in.end();
+  while (static_cast<size_t>(end - p) > kMaxRun) {
+    uint8_t* dst = out.Reserve(kMaxRun);
+    uint8_t control = *p++;
+    size_t length = RunLength(control);
+    if (IsRepeat(control)) {
+      std::memset(dst, *p++, kMaxRun);
+    } else {
+      std::memcpy(dst, p, kMaxRun);
+      p += length;
+    }
+    out.Commit(dst + length);
+  }
+  in.Skip(static_cast<size_t>(p - in.pos()));
+}
+
+}  // namespace
+
 CodecStatus Depack(Reader& in, Writer& out) {
   for (;;) {
+    if (in.Fill()) DepackWindow(in, out);
+    // Near the end of a window, one run at a time, byte by byte.
     int control = in.Get();
     if (control == Reader::kEnd) return in.failed() ? CodecStatus::kReadError : CodecStatus::kOk;
     size_t length = RunLength(static_cast<uint8_t>(control));
@@ -22,25 +49,18 @@ CodecStatus Depack(Reader& in, Writer& out) {
       if (value == Reader::kEnd) return CodecStatus::kTruncated;
       continue;
     }
-    // A literal run may straddle the source's windows.
-    while (length > 0) {
-      if (!in.Fill()) {
-        if (in.failed()) {
-          out.Commit(dst);
-          return CodecStatus::kReadError;
-        }
-        std::memset(dst, kMissingByte, length);
+    for (size_t i = 0; i < length; ++i) {
+      int c = in.Get();
+      if (c == Reader::kEnd) {
+        out.Commit(dst + i);
+        if (in.failed()) return CodecStatus::kReadError;
+        std::memset(dst + i, kMissingByte, length - i);
         out.Commit(dst + length);
         return CodecStatus::kTruncated;
       }
-      size_t avail = static_cast<size_t>(in.end() - in.pos());
-      size_t n = avail < length ? avail : length;
-      std::memcpy(dst, in.pos(), n);
-      in.Skip(n);
-      dst += n;
-      length -= n;
+      dst[i] = static_cast<uint8_t>(c);
     }
-    out.Commit(dst);
+    out.Commit(dst + length);
   }
 }
 

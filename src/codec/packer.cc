@@ -12,8 +12,9 @@ namespace {
 using platform::Reader;
 using platform::Writer;
 
-// A window this long lets the literal fast path look at a whole run's worth of
-// bytes, plus the overlap of its 16-byte compares, without a bounds check.
+// A window this long lets the literal fast path look at, and copy, a whole
+// run's worth of bytes plus the overlap of its 16-byte compares without a
+// bounds check.
 constexpr size_t kFastLiteralWindow = kMaxRun + 32;
 
 // Index of the first k in [0, limit) with w[k] == w[k+1] == w[k+2], or limit
@@ -69,6 +70,8 @@ class Packer {
     while (p < end) {
       if (repeat_) {
         p = ConsumeRepeat(p, end);
+      } else if (n_ == 0 && static_cast<size_t>(end - p) >= kFastLiteralWindow) {
+        p = ConsumeRuns(p, end);
       } else if (static_cast<size_t>(end - p) >= kFastLiteralWindow) {
         p = ConsumeLiteralFast(p);
       } else {
@@ -97,13 +100,16 @@ class Packer {
     out_.Commit(dst + 2);
   }
 
-  // A literal run of the bytes a[0, an) followed by b[0, bn).
+  // A literal run of the bytes a[0, an) followed by b[0, bn). Both copies
+  // move a whole run's worth of bytes, a fixed size the compiler turns into a
+  // few vector moves; the bytes past the run are overwritten by the next one.
+  // a and b must each be readable for kMaxRun bytes.
   void WriteLiteral(const uint8_t* a, size_t an, const uint8_t* b, size_t bn) {
-    uint8_t* dst = out_.Reserve(kMaxRun + 1);
-    *dst++ = LiteralControl(an + bn);
-    std::memcpy(dst, a, an);
-    if (bn != 0) std::memcpy(dst + an, b, bn);
-    out_.Commit(dst + an + bn);
+    uint8_t* dst = out_.Reserve(1 + 2 * kMaxRun);
+    dst[0] = LiteralControl(an + bn);
+    std::memcpy(dst + 1, a, kMaxRun);
+    if (bn != 0) std::memcpy(dst + 1 + an, b, kMaxRun);
+    out_.Commit(dst + 1 + an + bn);
   }
 
   // One byte in literal state: the plain rule. A third equal byte in a row
@@ -121,6 +127,45 @@ class Packer {
       WriteLiteral(pending_, kMaxRun, nullptr, 0);
       n_ = 0;
     }
+  }
+
+  // The hot loop: literal state with nothing pending and a long window. Runs
+  // are found and written straight from the window, the state kept in locals,
+  // until the window nears its end or a limit flush leaves one or two copies
+  // pending in front of a different byte; the general paths take over there.
+  const uint8_t* ConsumeRuns(const uint8_t* p, const uint8_t* end) {
+    while (static_cast<size_t>(end - p) >= kFastLiteralWindow) {
+      // A literal run from p: a triple at p[k] ends it at k bytes.
+      size_t k = FindTriple(p, kMaxRun - 2);
+      if (k == kMaxRun - 2) {
+        WriteLiteral(p, kMaxRun, nullptr, 0);
+        p += kMaxRun;
+        continue;
+      }
+      if (k > 0) WriteLiteral(p, k, nullptr, 0);
+      const uint8_t v = p[k];
+      p += k + kMinRepeat;
+      size_t avail = static_cast<size_t>(end - p);
+      size_t room = kMaxRun - kMinRepeat;
+      size_t same = CountEqual(p, avail < room ? avail : room, v);
+      p += same;
+      value_ = v;
+      n_ = kMinRepeat + same;
+      if (n_ == kMaxRun) {
+        // A full repeat run; the byte after it starts the next run, whatever it is.
+        WriteRepeat();
+        repeat_ = true;
+        n_ = 0;
+        return p;
+      }
+      if (p == end) {  // the run may go on in the next window
+        repeat_ = true;
+        return p;
+      }
+      WriteRepeat();
+      n_ = 0;
+    }
+    return p;
   }
 
   // Literal state with at least kFastLiteralWindow bytes at w. The run being
@@ -176,18 +221,16 @@ class Packer {
     }
     if (p == end) return p;  // the run may go on in the next window
     // A different byte ends the run.
-    uint8_t c = *p++;
     repeat_ = false;
     if (n_ >= kMinRepeat) {
       WriteRepeat();
-      pending_[0] = c;
-      n_ = 1;
-    } else {
-      // Only after a limit flush can one or two copies be pending: they and c
-      // begin a literal run.
-      for (size_t i = 0; i < n_; ++i) pending_[i] = value_;
-      pending_[n_++] = c;
+      n_ = 0;  // the different byte begins the literal run: leave it to literal state
+      return p;
     }
+    // Only after a limit flush can one or two copies be pending: they and the
+    // different byte begin a literal run.
+    for (size_t i = 0; i < n_; ++i) pending_[i] = value_;
+    pending_[n_++] = *p++;
     return p;
   }
 

@@ -1,6 +1,6 @@
 // gen_picture <kind> <bytes> [seed]: deterministic test data on standard output.
-//   picture  rows of a picture with flat areas, gradients and dithered noise,
-//            the mix of runs and literals that a packed picture holds
+//   picture  rows of a picture with flat areas, gradients and ordered dither,
+//            and rows repeated: the mix of runs and literals of packed pictures
 //   noise    bytes from a 64-bit generator: no run survives
 #include <unistd.h>
 
@@ -20,8 +20,9 @@ uint64_t Next() {  // splitmix64: small, fast and the same everywhere
   return z ^ (z >> 31);
 }
 
-// One 320-byte row: spans of one colour, short gradients and noisy stretches.
-void PictureRow(uint8_t* row, size_t width) {
+// One 320-byte row, row y of its band: spans of one colour, short gradients
+// and stretches of ordered dither.
+void PictureRow(uint8_t* row, size_t width, size_t y) {
   size_t x = 0;
   while (x < width) {
     uint64_t r = Next();
@@ -36,9 +37,9 @@ void PictureRow(uint8_t* row, size_t width) {
       case 2:  // gradient
         for (size_t i = 0; i < span; ++i) row[x + i] = static_cast<uint8_t>(colour + i);
         break;
-      default:  // dither: two colours at random
+      default:  // ordered dither: two colours in a checkerboard
         for (size_t i = 0; i < span; ++i) {
-          row[x + i] = (Next() & 1) ? colour : static_cast<uint8_t>(colour ^ 0x55);
+          row[x + i] = ((x + i + y) & 1) ? colour : static_cast<uint8_t>(colour ^ 0x55);
         }
     }
     x += span;
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
       } else if (Next() % 3 == 0) {
         std::memcpy(row, previous, 320);  // pictures repeat rows
       } else {
-        PictureRow(row, 320);
+        PictureRow(row, 320, y);
       }
       std::memcpy(previous, row, 320);
     }
