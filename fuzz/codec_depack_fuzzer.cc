@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "codec/depacker.h"
 #include "codec/codec_test_util.h"
+#include "codec/depacker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const std::string stream(reinterpret_cast<const char*>(bytes), size);

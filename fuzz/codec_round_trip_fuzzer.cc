@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "codec/codec_test_util.h"
 #include "codec/depacker.h"
 #include "codec/packer.h"
-#include "codec/codec_test_util.h"
 #include "codec/reference_packer.h"
 #include "codec/stream_properties.h"
 

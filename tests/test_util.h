@@ -9,9 +9,9 @@
 namespace test {
 
 struct RunResult {
-  int status = -1;     // exit status, or -1 when the program did not exit normally
-  std::string out;     // everything written to standard output
-  std::string err;     // everything written to standard error
+  int status = -1;  // exit status, or -1 when the program did not exit normally
+  std::string out;  // everything written to standard output
+  std::string err;  // everything written to standard error
 };
 
 // Runs `program` with `args` (argv[1] on), standard input from /dev/null,

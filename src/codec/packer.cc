@@ -48,8 +48,8 @@ size_t CountEqual(const uint8_t* p, size_t max, uint8_t v) {
   const __m128i value = _mm_set1_epi8(static_cast<char>(v));
   for (; n + 16 <= max; n += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
-    unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, value))) &
-                      0xFFFFu;
+    unsigned differ =
+        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, value))) & 0xFFFFu;
     if (differ != 0) return n + static_cast<size_t>(__builtin_ctz(differ));
   }
 #endif

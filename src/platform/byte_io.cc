@@ -111,8 +111,8 @@ void Writer::AppendDecimal(long long value) {
   char digits[24];
   char* p = digits + sizeof digits;
   // Work on the magnitude as unsigned, so the most negative value is exact.
-  unsigned long long magnitude =
-      value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
   do {
     *--p = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;

@@ -1,9 +1,8 @@
 // The two programs as a user runs them: console lines, exit statuses and
 // what happens to the files.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "codec_test_util.h"
 #include "test_util.h"
@@ -52,8 +51,8 @@ TEST(CodecCliTest, OpenFailuresLeaveTheDestinationAlone) {
     bool dest_kept;  // the destination must be as it was (absent or "old content")
   } kCases[] = {
       {"missing source", dir / "none", dir / "new", "Inputfile open error\n", true},
-      {"missing source, existing destination", dir / "none", dir / "kept",
-       "Inputfile open error\n", true},
+      {"missing source, existing destination", dir / "none", dir / "kept", "Inputfile open error\n",
+       true},
       {"source is a directory", dir.path(), dir / "kept", "Inputfile open error\n", true},
       {"destination is a directory", dir / "src", dir.path(), "outputfile open error\n", false},
       {"destination folder missing", dir / "src", dir / "no/such", "outputfile open error\n",

@@ -33,8 +33,8 @@ inline std::string Seq(unsigned first, size_t count) {
 // Runs a converter over `input` delivered in windows of `window` bytes, into
 // an output buffer of `out_capacity` bytes.
 inline std::string Convert(CodecStatus (*convert)(platform::Reader&, platform::Writer&),
-                           const std::string& input, CodecStatus* status,
-                           size_t window = SIZE_MAX, size_t out_capacity = 4096) {
+                           const std::string& input, CodecStatus* status, size_t window = SIZE_MAX,
+                           size_t out_capacity = 4096) {
   platform::MemorySource source(input, window);
   platform::Reader in(source);
   std::string output;

@@ -64,7 +64,8 @@ TEST(PackerTest, WorkedExamples) {
       {"129 zeros then one", Rep(129, 0) + H("01"), H("FF 00 01 00 01")},
       {"128 distinct", Seq(0, 128), H("7F") + Seq(0, 128)},
       {"129 distinct", Seq(0, 129), H("7F") + Seq(0, 128) + H("00 80")},
-      {"limit takes two of five", Seq(1, 126) + Rep(5, 0), H("7F") + Seq(1, 126) + H("00 00 82 00")},
+      {"limit takes two of five", Seq(1, 126) + Rep(5, 0),
+       H("7F") + Seq(1, 126) + H("00 00 82 00")},
       {"limit cuts a triple", Seq(1, 127) + Rep(3, 0), H("7F") + Seq(1, 127) + H("00 01 00 00")},
   };
   for (const auto& c : kCases) {

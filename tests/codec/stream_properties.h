@@ -12,8 +12,8 @@ namespace codec {
 
 struct Run {
   bool repeat;
-  size_t length;     // data bytes
-  size_t data_at;    // offset of its first data byte
+  size_t length;   // data bytes
+  size_t data_at;  // offset of its first data byte
 };
 
 // Splits a well-formed stream into runs; false if it is truncated.
@@ -55,7 +55,8 @@ inline std::string CheckPackerProperties(const std::string& data, const std::str
       }
     } else {
       for (size_t i = run.data_at + 2; i < run.data_at + run.length; ++i) {
-        if (byte(i) == byte(i - 1) && byte(i) == byte(i - 2)) return "triple in a literal run" + where;
+        if (byte(i) == byte(i - 1) && byte(i) == byte(i - 2))
+          return "triple in a literal run" + where;
       }
       if (run.length < 128 && next != nullptr) {
         if (!next->repeat) return "short literal run not followed by a repeat run" + where;
@@ -65,8 +66,7 @@ inline std::string CheckPackerProperties(const std::string& data, const std::str
       }
     }
     // Equal neighbours split across runs only behind a full run.
-    if (next != nullptr && run.length < 128 &&
-        byte(next->data_at) == byte(next->data_at - 1)) {
+    if (next != nullptr && run.length < 128 && byte(next->data_at) == byte(next->data_at - 1)) {
       return "equal neighbours split behind a short run" + where;
     }
   }
