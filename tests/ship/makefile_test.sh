@@ -2,8 +2,9 @@
 # Runs samples/Makefile in a folder of its own, with small sources made here
 # and the built programs passed as variables: the first run makes every
 # target with the bytes the programs make on their own, the second does
-# nothing, a touched source redoes only its own target, and a converter that
-# fails leaves no target behind.
+# nothing, a touched source redoes only its own target, a converter that
+# fails leaves no target behind, and (where dasm is installed) the program
+# rule assembles the converted data.
 # Usage: makefile_test.sh <Makefile> <squashimg> <wordsquash> <spriteslice>
 set -euo pipefail
 makefile=$1 squashimg=$2 wordsquash=$3 spriteslice=$4
@@ -52,8 +53,11 @@ case $second in
   *) echo "$second"; fail "second make run did something" ;;
 esac
 
-# A source newer than its target redoes that target and no other.
-touch -d '+1 minute' title.pic
+# A source newer than its target redoes that target and no other. The
+# files are first set back in time, so that no time stamp lies ahead.
+touch -d '-10 minutes' title.pic blank.pic text.asm sprites.bin
+touch -d '-5 minutes' "${targets[@]}"
+touch title.pic
 make -q "${vars[@]}" && fail "make -q misses the touched source title.pic"
 third=$(make --no-print-directory "${vars[@]}" 2>&1)
 case $third in *title.pck*) ;; *) echo "$third"; fail "title.pck was not redone" ;; esac
@@ -62,8 +66,16 @@ make -q "${vars[@]}" || fail "not up to date after redoing title.pck"
 
 # A converter that writes part of its destination and fails leaves no target.
 printf '#!/bin/sh\nprintf x >"$2"\nexit 2\n' >broken && chmod +x broken
-touch -d '+2 minutes' blank.pic
+touch blank.pic
 make "${vars[@]}" SQUASHIMG="$dir/broken" >broken.log 2>&1 && fail "make succeeded with a failing converter"
 [ -e out/blank.pck ] && fail "a failed conversion left out/blank.pck behind"
+
+# The program rule assembles a main source with the converted data.
+if command -v dasm >/dev/null; then
+  printf '\tprocessor 6502\n\torg 0\n\tinclude "text.dict.asm"\n\tincbin "title.pck"\n\tincbin "sprites.band"\n' >main.asm
+  make "${vars[@]}" program >program.log 2>&1 || { cat program.log; fail "make program failed"; }
+  [ -s out/program.bin ] || fail "make program made no out/program.bin"
+  make -q "${vars[@]}" program || fail "make -q program after building it: not up to date"
+fi
 
 echo "ok"
