@@ -64,14 +64,13 @@ class Packer {
  public:
   explicit Packer(Writer& out) : out_(out) {}
 
-  // Consumes [p, end) and returns nothing pending that a later window or the
-  // end of the input would not settle.
+  // Consumes [p, end): whole runs straight from the window where it is long
+  // enough, single bytes near its end. What is left pending is settled by the
+  // next window or by Finish().
   void Consume(const uint8_t* p, const uint8_t* end) {
     while (p < end) {
       if (repeat_) {
         p = ConsumeRepeat(p, end);
-      } else if (n_ == 0 && static_cast<size_t>(end - p) >= kFastLiteralWindow) {
-        p = ConsumeRuns(p, end);
       } else if (static_cast<size_t>(end - p) >= kFastLiteralWindow) {
         p = ConsumeLiteralFast(p);
       } else {
@@ -127,45 +126,6 @@ class Packer {
       WriteLiteral(pending_, kMaxRun, nullptr, 0);
       n_ = 0;
     }
-  }
-
-  // The hot loop: literal state with nothing pending and a long window. Runs
-  // are found and written straight from the window, the state kept in locals,
-  // until the window nears its end or a limit flush leaves one or two copies
-  // pending in front of a different byte; the general paths take over there.
-  const uint8_t* ConsumeRuns(const uint8_t* p, const uint8_t* end) {
-    while (static_cast<size_t>(end - p) >= kFastLiteralWindow) {
-      // A literal run from p: a triple at p[k] ends it at k bytes.
-      size_t k = FindTriple(p, kMaxRun - 2);
-      if (k == kMaxRun - 2) {
-        WriteLiteral(p, kMaxRun, nullptr, 0);
-        p += kMaxRun;
-        continue;
-      }
-      if (k > 0) WriteLiteral(p, k, nullptr, 0);
-      const uint8_t v = p[k];
-      p += k + kMinRepeat;
-      size_t avail = static_cast<size_t>(end - p);
-      size_t room = kMaxRun - kMinRepeat;
-      size_t same = CountEqual(p, avail < room ? avail : room, v);
-      p += same;
-      value_ = v;
-      n_ = kMinRepeat + same;
-      if (n_ == kMaxRun) {
-        // A full repeat run; the byte after it starts the next run, whatever it is.
-        WriteRepeat();
-        repeat_ = true;
-        n_ = 0;
-        return p;
-      }
-      if (p == end) {  // the run may go on in the next window
-        repeat_ = true;
-        return p;
-      }
-      WriteRepeat();
-      n_ = 0;
-    }
-    return p;
   }
 
   // Literal state with at least kFastLiteralWindow bytes at w. The run being
