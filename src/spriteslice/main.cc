@@ -1,5 +1,55 @@
+// spriteslice <src> <dest>: turns a file of up to 256 sprite blocks of 64
+// bytes into its band file (see band_file.h) and prints
+// "<N> sprites processed." Every failure ends with status 666 and prints
+// nothing.
+#include <cstdio>
+
+#include "spriteslice/band_file.h"
+#include "spriteslice/descriptor_io.h"
+#include "spriteslice/sprite_table.h"
+#include "spriteslice/status.h"
+
+namespace spriteslice {
+namespace {
+
+// Exit status of every failure; where only eight bits survive it reads 154.
+constexpr int kFailureStatus = 666;
+
+// The program's only storage: the whole source, and the whole band file.
+SpriteTable table;
+uint8_t band_file[kMaxBandFileSize];
+
+Status Run(int argc, char** argv) {
+  if (argc < 3) return Status::kTooFewArguments;
+
+  // The source is read to its end before the destination is opened: a bad
+  // source then leaves the destination as it was, and the source may be
+  // the destination itself.
+  int source_fd = OpenSourceFile(argv[1]);
+  if (source_fd < 0) return Status::kSourceNotOpened;
+  DescriptorSource source(source_fd);
+  Status loaded = table.Load(source);
+  // Nothing of the source is needed any more; a failed close of a file that
+  // was only read loses nothing.
+  CloseFile(source_fd);
+  if (loaded != Status::kOk) return loaded;
+
+  int destination_fd = OpenDestinationFile(argv[2]);
+  if (destination_fd < 0) return Status::kDestinationNotOpened;
+  size_t size = MakeBandFile(table, band_file);
+  bool written = WriteAll(destination_fd, band_file, size);
+  bool closed = CloseFile(destination_fd);
+  if (!written || !closed) return Status::kDestinationWriteFailed;
+
+  if (std::printf("%d sprites processed.\n", table.count()) < 0 || std::fflush(stdout) != 0) {
+    return Status::kReportFailed;
+  }
+  return Status::kOk;
+}
+
+}  // namespace
+}  // namespace spriteslice
+
 int main(int argc, char** argv) {
-  (void)argv;
-  if (argc < 3) return 666;
-  return 0;
+  return spriteslice::Run(argc, argv) == spriteslice::Status::kOk ? 0 : spriteslice::kFailureStatus;
 }
