@@ -1,0 +1,56 @@
+// Loads arbitrary sprite block files and checks the band file against the
+// layout rule: 31·N bytes for N blocks, byte by byte, and a refusal of
+// anything longer than the sprite table.
+// The first input byte shapes the source: its low seven bits are the chunk
+// size the source reads in (0: as much as asked), and when its top bit is
+// set the next two bytes give a length that the remaining bytes are repeated
+// up to, so that sources beyond the table's 16384 bytes are reached too.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "spriteslice/band_file.h"
+#include "spriteslice/sprite_table.h"
+#include "spriteslice/sprite_test_util.h"
+
+namespace {
+
+spriteslice::SpriteTable table;
+uint8_t band[spriteslice::kMaxBandFileSize];
+
+std::string SourceOf(const uint8_t* bytes, size_t size) {
+  if (!(bytes[0] & 0x80) || size < 3) {
+    return std::string(reinterpret_cast<const char*>(bytes + 1), size - 1);
+  }
+  const size_t length = (size_t{bytes[1]} << 8 | bytes[2]) % (spriteslice::kTableSize + 200);
+  std::string source(length, '\0');
+  if (size > 3) {
+    for (size_t i = 0; i < length; ++i) source[i] = static_cast<char>(bytes[3 + i % (size - 3)]);
+  }
+  return source;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  if (size == 0) return 0;
+  const std::string data = SourceOf(bytes, size);
+  std::vector<size_t> chunks;
+  if (bytes[0] & 0x7f) chunks.push_back(bytes[0] & 0x7f);
+  spriteslice::MemorySource source(data, chunks);
+  const spriteslice::Status status = table.Load(source);
+  if (data.size() > spriteslice::kTableSize) {
+    if (status != spriteslice::Status::kSourceTooLong) abort();
+    return 0;
+  }
+  if (status != spriteslice::Status::kOk) abort();
+  if (table.count() != spriteslice::BlocksOf(data.size())) abort();
+  const size_t length = spriteslice::MakeBandFile(table, band);
+  if (length != 31 * static_cast<size_t>(table.count())) abort();
+  if (std::string(reinterpret_cast<const char*>(band), length) !=
+      spriteslice::BandFileByRule(data)) {
+    abort();
+  }
+  return 0;
+}
