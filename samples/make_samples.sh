@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target gen_picture >/dev/null
+cmake --build --preset release -j "$(nproc)" --target gen_picture gen_sprites >/dev/null
 gen=build/release/tools/gen
 "$gen/gen_picture" picture 32000 1 >samples/title.pic
 "$gen/gen_picture" picture 8000 2 >samples/level1.pic
 "$gen/gen_picture" noise 4096 3 >samples/noise.pic
+"$gen/gen_sprites" 40 1 >samples/sprites.bin
