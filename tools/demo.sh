@@ -20,3 +20,18 @@ for f in samples/*.pic; do
   printf '%-16s %8d bytes -> %8d packed (%3d%%), %s\n' "$name" "$(size "$f")" \
     "$(size "$out/$name.packed")" $((100 * $(size "$out/$name.packed") / $(size "$f"))) "$verdict"
 done
+
+echo "== spriteslice: band planes of the sample sprite blocks"
+for f in samples/*.bin; do
+  name=$(basename "$f")
+  report=$("$bin/spriteslice/spriteslice" "$f" "$out/$name.band")
+  n=$(( ($(size "$f") + 63) / 64 ))
+  # The last plane of the band file is byte 63 of every block, in block order.
+  trailer=$(tail -c "$n" "$out/$name.band" | od -An -v -tx1 | tr -d ' \n')
+  expected=$(for ((k = 0; k < n; k++)); do
+    dd if="$f" bs=1 skip=$((64 * k + 63)) count=1 2>/dev/null
+  done | od -An -v -tx1 | tr -d ' \n')
+  if [ "$trailer" = "$expected" ]; then verdict="trailer plane holds byte 63 of each block"; else verdict="TRAILER PLANE WRONG"; fi
+  printf '%-16s %8d bytes -> %8d band bytes (31 x %d), "%s", %s\n' "$name" "$(size "$f")" \
+    "$(size "$out/$name.band")" "$n" "$report" "$verdict"
+done
