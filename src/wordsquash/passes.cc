@@ -19,7 +19,7 @@ struct CountAction {
     WordKey key;
     // One-character and overlong words raise the total only; so do new words
     // that find the table full.
-    if (MakeKey(word, size, &key)) stats.table.Count(key);
+    if (MakeKeyFromText(word, size, &key)) stats.table.Count(key);
   }
 };
 
@@ -38,7 +38,7 @@ struct RewriteAction {
   void Word(const uint8_t* word, size_t size) {
     WordKey key;
     int entry;
-    if (dictionary.size() == 0 || !MakeKey(word, size, &key) ||
+    if (dictionary.size() == 0 || !MakeKeyFromText(word, size, &key) ||
         (entry = dictionary.Find(key)) < 0) {
       Folded(word, size);
       return;

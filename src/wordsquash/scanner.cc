@@ -18,11 +18,16 @@ bool TextLines::Next(const uint8_t** text, size_t* size) {
   const uint8_t* start = reader_.pos();
   const void* end = std::memchr(start, kLineEnd, limit);
   if (end || limit == kMaxLineLength) {
-    // The whole line is in the window: hand it out in place.
     size_t n = end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - start) + 1 : limit;
     reader_.Skip(n);
-    *text = start;
-    *size = TextLength(start, n);
+    if (available - n >= kScanSlack) {
+      // The whole line and the slack are in the window: hand it out in place.
+      *text = start;
+    } else {
+      std::memcpy(line_, start, n);
+      *text = line_;
+    }
+    *size = TextLength(*text, n);
     return true;
   }
   // The line goes on in the next window, or the source ends within it.

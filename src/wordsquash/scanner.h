@@ -19,6 +19,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/byte_io.h"
 
 namespace wordsquash {
@@ -47,22 +51,46 @@ struct CharClassTable {
 };
 inline constexpr CharClassTable kCharClass;
 
+// Bytes after the end of every text line that may be read, though they are
+// not part of it: the scan and the word keys read whole blocks.
+inline constexpr size_t kScanSlack = 64;
+
 // Cuts a source into text lines. A line that the current window of the source
-// holds whole is handed out in place; one that straddles two windows is
-// gathered in line_.
+// holds whole, with kScanSlack bytes after it, is handed out in place; any
+// other is gathered in line_.
 class TextLines {
  public:
   explicit TextLines(platform::Reader& reader) : reader_(reader) {}
 
   // The text of the next text line: [*text, *text + *size), valid until the
-  // next call. False when no line is left (end of the source, or a read error:
-  // see Reader::failed()).
+  // next call, with kScanSlack readable bytes after it. False when no line is
+  // left (end of the source, or a read error: see Reader::failed()).
   bool Next(const uint8_t** text, size_t* size);
 
  private:
   platform::Reader& reader_;
-  uint8_t line_[kMaxLineLength];
+  uint8_t line_[kMaxLineLength + kScanSlack] = {};
 };
+
+// Bit k is set when p[k] is a delimiter, a quote or a joiner, for k < 64.
+inline uint64_t SpecialMask(const uint8_t* p) {
+#if defined(__SSE2__)
+  uint64_t mask = 0;
+  for (int block = 0; block < 4; ++block) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
+    __m128i hit = _mm_setzero_si128();
+    for (char c : {',', '\'', '.', ' ', '?', '-', '!', ':', '"', '+'}) {
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    }
+    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hit))} << (16 * block);
+  }
+  return mask;
+#else
+  uint64_t mask = 0;
+  for (unsigned k = 0; k < 64; ++k) mask |= uint64_t{kCharClass.of[p[k]] != kWordChar} << k;
+  return mask;
+#endif
+}
 
 // Scans text[start, size) by the string rules, starting outside a string, and
 // tells `action` what it meets, in source order:
@@ -71,7 +99,8 @@ class TextLines {
 //   Word(p, n)      a finished word of n >= 1 bytes, in the source's case;
 //   Delimiter(c)    a delimiter inside a string, after the word it ends;
 //   Pending(p, n)   n >= 1 bytes of a string still open at the end of the text.
-// Joiners inside strings are reported by nothing.
+// Joiners inside strings are reported by nothing. text[size, size +
+// kScanSlack) must be readable.
 template <class Action>
 inline void ScanText(const uint8_t* text, size_t size, size_t start, Action& action) {
   size_t i = start;
@@ -83,34 +112,51 @@ inline void ScanText(const uint8_t* text, size_t size, size_t start, Action& act
     if (!quote) return;
     action.Quote();
     i = open + 1;
-    size_t word = i;  // the word buffer holds text[word, i)
+    size_t word = i;  // the word buffer holds text[word, pos)
+    // Inside a string the word characters are skipped a block of 64 at a
+    // time: `mask` has a bit for each special byte of the block at `base` not
+    // yet dealt with, and `next` is where the next block starts.
+    size_t next = i;
+    size_t base = i;
+    uint64_t mask = 0;
     for (;;) {
-      while (i < size && kCharClass.of[text[i]] == kWordChar) ++i;
-      if (i == size) {
-        if (i > word) action.Pending(text + word, i - word);
-        return;
-      }
-      uint8_t c = text[i];
-      if (i > word) action.Word(text + word, i - word);
-      if (c == kQuote) {
-        action.Quote();
-        ++i;
-        break;
-      }
-      if (c == kJoiner) {
-        // The character after a joiner is a delimiter or starts the next word.
-        if (++i == size) return;
-        c = text[i];
-        if (kCharClass.of[c] == kDelimiter) {
-          action.Delimiter(c);
-          word = ++i;
-        } else {
-          word = i++;
+      while (mask == 0) {
+        if (next >= size) {
+          if (size > word) action.Pending(text + word, size - word);
+          return;
         }
+        base = next;
+        mask = SpecialMask(text + base);
+        if (size - base < 64) mask &= (uint64_t{1} << (size - base)) - 1;
+        next = base + 64;
+      }
+      size_t pos = base + static_cast<size_t>(__builtin_ctzll(mask));
+      mask &= mask - 1;
+      uint8_t c = text[pos];
+      if (pos > word) action.Word(text + word, pos - word);
+      if (kCharClass.of[c] == kDelimiter) {
+        action.Delimiter(c);
+        word = pos + 1;
         continue;
       }
-      action.Delimiter(c);
-      word = ++i;
+      if (c == kQuote) {
+        action.Quote();
+        i = pos + 1;
+        break;
+      }
+      // A joiner: the character after it is a delimiter or starts the next
+      // word, never a quote or a joiner.
+      if (pos + 1 == size) return;
+      c = text[pos + 1];
+      if (kCharClass.of[c] == kDelimiter) {
+        action.Delimiter(c);
+        word = pos + 2;
+      } else {
+        word = pos + 1;
+      }
+      // Look on from the character after the joiner's follower.
+      next = pos + 2;
+      mask = 0;
     }
   }
 }

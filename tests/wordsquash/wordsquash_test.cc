@@ -77,9 +77,11 @@ TEST(ScannerTest, CutsStringsIntoWords) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     Recorder recorder;
-    const uint8_t* text = reinterpret_cast<const uint8_t*>(c.line.data());
+    // The scan reads past the end of the text, as TextLines allows.
+    std::string padded = c.line + std::string(kScanSlack, 'x');
     size_t size = c.line.find('\0');
-    ScanText(text, size == std::string::npos ? c.line.size() : size, 0, recorder);
+    ScanText(reinterpret_cast<const uint8_t*>(padded.data()),
+             size == std::string::npos ? c.line.size() : size, 0, recorder);
     EXPECT_EQ(recorder.words, c.words);
     EXPECT_EQ(recorder.pending, c.pending);
     EXPECT_EQ(FoldedRewrite(c.line), c.rewritten);
