@@ -38,9 +38,15 @@ struct RewriteAction {
   void Word(const uint8_t* word, size_t size) {
     WordKey key;
     int entry;
-    if (dictionary.size() == 0 || !MakeKeyFromText(word, size, &key) ||
-        (entry = dictionary.Find(key)) < 0) {
+    if (!MakeKeyFromText(word, size, &key)) {
       Folded(word, size);
+      return;
+    }
+    if ((entry = dictionary.Find(key)) < 0) {
+      // The key holds the word folded; the bytes stored past its end are
+      // overwritten by what follows, or lie beyond the line.
+      std::memcpy(out, key.lanes, kKeySize);
+      out += size;
       return;
     }
     // The code closes the string in front of it and opens one behind it.

@@ -40,8 +40,9 @@ void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform
 // a word of two characters becomes a code of seven.
 constexpr size_t MaxRewrittenLength(size_t length) { return length / 2 * 7 + length % 2; }
 
-// Capacity that the Writer of RewriteText needs at least.
-inline constexpr size_t kMinRewriteBuffer = MaxRewrittenLength(kMaxLineLength);
+// Capacity that the Writer of RewriteText needs at least: the longest
+// rewritten line, and room for a folded word to be stored whole after it.
+inline constexpr size_t kMinRewriteBuffer = MaxRewrittenLength(kMaxLineLength) + kKeySize;
 
 // Rewrites every text line of `source` into `out`. Characters of a string left
 // open at the end of a text line are written folded, in their place. The
