@@ -241,8 +241,8 @@ std::string MakeSource(const std::string& choices) {
       ";",
       "\xE9",
       "",
-      "the cave is dark and the door is north of the cave and the sun is dark the cave the "
-      "door the sun a long line that runs on past the end of one text line"};
+      ("the cave is dark and the door is north of the cave and the sun is dark the cave the "
+       "door the sun a long line that runs on past the end of one text line")};
   std::string out;
   for (char choice : choices) {
     unsigned char c = static_cast<unsigned char>(choice);
