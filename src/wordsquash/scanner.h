@@ -72,7 +72,15 @@ class TextLines {
   uint8_t line_[kMaxLineLength + kScanSlack] = {};
 };
 
-// Bit k is set when p[k] is a delimiter, a quote or a joiner, for k < 64.
+// Bit k is set when p[k] is a delimiter, a quote or a joiner, for k < 64;
+// a byte at a time. The portable path, and the oracle of the fast one.
+inline uint64_t SpecialMaskPlain(const uint8_t* p) {
+  uint64_t mask = 0;
+  for (unsigned k = 0; k < 64; ++k) mask |= uint64_t{kCharClass.of[p[k]] != kWordChar} << k;
+  return mask;
+}
+
+// The same, sixteen bytes at a time where the processor has SSE2.
 inline uint64_t SpecialMask(const uint8_t* p) {
 #if defined(__SSE2__)
   uint64_t mask = 0;
@@ -86,9 +94,7 @@ inline uint64_t SpecialMask(const uint8_t* p) {
   }
   return mask;
 #else
-  uint64_t mask = 0;
-  for (unsigned k = 0; k < 64; ++k) mask |= uint64_t{kCharClass.of[p[k]] != kWordChar} << k;
-  return mask;
+  return SpecialMaskPlain(p);
 #endif
 }
 

@@ -88,6 +88,15 @@ TEST(ScannerTest, CutsStringsIntoWords) {
   }
 }
 
+TEST(ScannerTest, SpecialMaskAgreesWithThePlainOne) {
+  std::string bytes = test::RandomBytes(64 * 512, 256, 7);
+  bytes += std::string(",'. ?-!:\"+ abc,'. ?-!:\"+xyz,'. ?-!:\"+\t\n\r\x80\xFF,'. ?-!:\"+ 0123456");
+  for (size_t at = 0; at + 64 <= bytes.size(); at += 61) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+    ASSERT_EQ(SpecialMask(p), SpecialMaskPlain(p)) << "at " << at;
+  }
+}
+
 TEST(StatisticsTest, Report) {
   std::string long_piece = "a: \"hello" + std::string(150, ' ');
   static const struct {
