@@ -37,12 +37,13 @@ struct RewriteAction {
   void Pending(const uint8_t* text, size_t size) { Folded(text, size); }
   void Word(const uint8_t* word, size_t size) {
     WordKey key;
-    int entry;
+    // One-character and overlong words are never in the dictionary.
     if (!MakeKeyFromText(word, size, &key)) {
       Folded(word, size);
       return;
     }
-    if ((entry = dictionary.Find(key)) < 0) {
+    int entry = dictionary.Find(key);
+    if (entry < 0) {
       // The key holds the word folded; the bytes stored past its end are
       // overwritten by what follows, or lie beyond the line.
       std::memcpy(out, key.lanes, kKeySize);
