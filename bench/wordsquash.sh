@@ -39,3 +39,10 @@ awk -v ws8="${t[ws8]}" -v wc8="${t[wc8]}" -v ws64="${t[ws64]}" -v wc64="${t[wc64
   printf "wordsquash throughput  %.0f MB/s on 64 MiB (both passes)\n", 64 * 1.048576 / ws64
   printf "linearity: 64 MiB / (8 x 8 MiB) = %.3f   (target: within 10%% of 1)\n", ws64 / (8 * ws8)
 }'
+# Storage is fixed: the peak resident size does not grow with the source.
+if [ -x /usr/bin/time ]; then
+  for mib in 8 64; do
+    kib=$(/usr/bin/time -f %M "$bin" "$work/text$mib.asm" "$work/out$mib.asm" 2>&1 >/dev/null | tail -n 1)
+    printf 'peak resident size on %2d MiB: %6d KiB\n' "$mib" "$kib"
+  done
+fi
