@@ -59,6 +59,8 @@ TEST(ScannerTest, CutsStringsIntoWords) {
        "room1: dc.b \"YOU'RE IN A DARKNESS. GO NORTH-WEST?\",0\n"},
       {"empty string", "\"\",0\n", "", "", "\"\",0\n"},
       {"spaces and delimiters only", "\"   \" \",'. ?-!:\"\n", "", "", "\"   \" \",'. ?-!:\"\n"},
+      {"every delimiter ends a word", "\"a,b'c.d e?f-g!h:i\"", "A|B|C|D|E|F|G|H|I", "",
+       "\"A,B'C.D E?F-G!H:I\""},
       {"case folds", "\"Hello HELLO hello\"", "HELLO|HELLO|HELLO", "", "\"HELLO HELLO HELLO\""},
       {"one letter", "\"I\"", "I", "", "\"I\""},
       {"word characters", "\"3rd;ok\tx\ry\xE9\\z\"", "3RD;OK\tX\rY\xE9\\Z", "",
@@ -85,6 +87,41 @@ TEST(ScannerTest, CutsStringsIntoWords) {
     EXPECT_EQ(recorder.words, c.words);
     EXPECT_EQ(recorder.pending, c.pending);
     EXPECT_EQ(FoldedRewrite(c.line), c.rewritten);
+  }
+}
+
+TEST(ScannerTest, CutsTheSourceIntoTextLines) {
+  static const struct {
+    const char* name;
+    std::string source;
+    std::vector<std::string> lines;
+  } kCases[] = {
+      {"empty source", "", {}},
+      {"no final line end", "a\nb", {"a\n", "b"}},
+      {"empty lines", "\n\n", {"\n", "\n"}},
+      {"158 characters and the line end",
+       std::string(158, 'x') + "\n",
+       {std::string(158, 'x') + "\n"}},
+      {"159 characters and the line end",
+       std::string(159, 'x') + "\n",
+       {std::string(159, 'x'), "\n"}},
+      {"long line",
+       std::string(320, 'x'),
+       {std::string(159, 'x'), std::string(159, 'x'), std::string(2, 'x')}},
+      {"zero byte ends the text", std::string("ab\0cd\nef", 8), {"ab", "ef"}},
+  };
+  for (const auto& c : kCases) {
+    for (size_t window : {size_t{1}, size_t{3}, size_t{100}, SIZE_MAX}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", window " << window);
+      platform::MemorySource memory(c.source, window);
+      platform::Reader reader(memory);
+      TextLines lines(reader);
+      std::vector<std::string> got;
+      const uint8_t* text;
+      size_t size;
+      while (lines.Next(&text, &size)) got.emplace_back(reinterpret_cast<const char*>(text), size);
+      EXPECT_EQ(got, c.lines);
+    }
   }
 }
 
