@@ -35,3 +35,31 @@ for f in samples/*.bin; do
   printf '%-16s %8d bytes -> %8d band bytes (31 x %d), "%s", %s\n' "$name" "$(size "$f")" \
     "$(size "$out/$name.band")" "$n" "$report" "$verdict"
 done
+echo
+echo "== wordsquash: pack the words of the sample text"
+src=samples/text.asm
+"$bin/wordsquash/wordsquash" "$src" "$out/text.asm" >"$out/text.report"
+lines=$(wc -l <"$out/text.report")
+head -n 8 "$out/text.report"
+echo "   ... ($((lines - 10)) more ranking lines)"
+tail -n 2 "$out/text.report"
+printf '%-16s %8d bytes of source -> %8d bytes rewritten with its tables\n' "$(basename "$src")" \
+  "$(size "$src")" "$(size "$out/text.asm")"
+if command -v dasm >/dev/null; then
+  # Assemble both as the target program would, and compare the bytes of text.
+  assemble() {  # assemble <source> <name>: build/demo/<name>.bin and .sym
+    { printf '\tprocessor 6502\n\torg 0\n'; cat "$1"; } >"$out/$2.in.asm"
+    dasm "$out/$2.in.asm" -o"$out/$2.bin" -f3 -s"$out/$2.sym" -v0 >/dev/null
+  }
+  assemble "$src" plain
+  assemble "$out/text.asm" packed
+  plain=$(size "$out/plain.bin")
+  total=$(size "$out/packed.bin")
+  first=$(awk '$1 == "mostusedword0" { print $2 }' "$out/packed.sym")
+  text=$((${first:+16#$first} + 0))
+  [ -n "$first" ] || text=$total
+  printf 'assembled: %d bytes of text -> %d bytes of codes and words (%d%%), %d with the dictionary (%d%%)\n' \
+    "$plain" "$text" $((100 * text / plain)) "$total" $((100 * total / plain))
+else
+  echo "(dasm is not installed: the assembled sizes are not shown)"
+fi

@@ -1,10 +1,85 @@
+// wordsquash <src> <dest>: packs the words inside the strings of an assembler
+// source into one-byte codes of a dictionary of the most used words, and
+// appends the dictionary as assembler data. The source is read twice: once to
+// count the words and print the report, once to rewrite it.
+#include <unistd.h>
+
+#include "platform/byte_io.h"
 #include "platform/files.h"
+#include "wordsquash/passes.h"
+#include "wordsquash/word_table.h"
+
+namespace {
+
+enum class Outcome { kDone, kUsage, kSourceOpen, kSourceRead, kDestinationOpen, kDestinationWrite };
+
+// Every message and exit status of the program, in one place.
+int Finish(Outcome outcome) {
+  static const struct {
+    const char* message;
+    int status;
+  } kEnds[] = {
+      {"", 0},
+      {"Usage: wordsquash <src> <dest>\n", 1},
+      {"Inputfile open error\n", 2},
+      {"Inputfile read error\n", 2},
+      {"outputfile open error\n", 2},
+      {"outputfile write error\n", 2},
+  };
+  const auto& end = kEnds[static_cast<int>(outcome)];
+  platform::Print(end.message);
+  return end.status;
+}
+
+platform::IoBlock in_block;
+platform::IoBlock out_block;
+uint8_t report_buffer[16 * 1024];
+wordsquash::Statistics stats;
+wordsquash::Dictionary dictionary;
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  (void)argv;
-  if (argc < 3) {
-    platform::Print("Usage: wordsquash <src> <dest>\n");
-    return 1;
+  using wordsquash::PassResult;
+  if (argc < 3) return Finish(Outcome::kUsage);
+  const char* source_path = argv[1];
+  const char* destination_path = argv[2];
+
+  int source_fd = platform::OpenSource(source_path);
+  if (source_fd < 0) return Finish(Outcome::kSourceOpen);
+  PassResult counted;
+  {
+    platform::FdSource source(source_fd, &in_block);
+    platform::Reader reader(source);
+    counted = wordsquash::CountWords(reader, &stats);
   }
-  return 0;
+  platform::CloseSource(source_fd);
+  if (counted != PassResult::kOk) return Finish(Outcome::kSourceRead);
+
+  wordsquash::ChooseDictionary(stats.table, &dictionary);
+  platform::FdSink console(STDOUT_FILENO);
+  platform::Writer report(console, report_buffer, sizeof report_buffer);
+  wordsquash::WriteReport(stats, dictionary, report);
+  report.Flush();
+
+  // The source is opened again before the destination is created, so that a
+  // destination that is the source itself is refused before it is truncated.
+  source_fd = platform::OpenSource(source_path);
+  if (source_fd < 0) return Finish(Outcome::kSourceOpen);
+  int destination_fd = platform::OpenDestination(destination_path, source_fd);
+  if (destination_fd < 0) {
+    platform::CloseSource(source_fd);
+    return Finish(Outcome::kDestinationOpen);
+  }
+  platform::FdSource source(source_fd, &in_block);
+  platform::Reader reader(source);
+  platform::FdSink destination(destination_fd);
+  platform::Writer writer(destination, &out_block);
+  PassResult rewritten = wordsquash::RewriteText(reader, dictionary, writer);
+  if (rewritten == PassResult::kOk) wordsquash::AppendTables(dictionary, writer);
+  bool written = writer.Finish();
+  platform::CloseSource(source_fd);
+  if (rewritten != PassResult::kOk) return Finish(Outcome::kSourceRead);
+  if (!written) return Finish(Outcome::kDestinationWrite);
+  return Finish(Outcome::kDone);
 }

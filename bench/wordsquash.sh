@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Times wordsquash against `LC_ALL=C wc -w` on the same generated sources of
+# 8 MiB and 64 MiB, with hyperfine, and prints the ratios of the medians (both
+# measured in this run, so the machine's speed cancels out) and how linear the
+# time is: the 64 MiB median against 8 times the 8 MiB one.
+#   bench/wordsquash.sh            # 10 runs each
+#   RUNS=30 bench/wordsquash.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${RUNS:-10}
+command -v hyperfine >/dev/null || { echo "hyperfine is needed (Debian package hyperfine)" >&2; exit 1; }
+cmake --preset release >/dev/null
+cmake --build --preset release --target wordsquash gen_text >/dev/null
+bin=build/release/src/wordsquash/wordsquash
+work=build/bench
+mkdir -p "$work"
+for mib in 8 64; do
+  [ -s "$work/text$mib.asm" ] || build/release/tools/gen/gen_text $((mib * 1024 * 1024)) >"$work/text$mib.asm"
+done
+
+median() {  # median <csv from hyperfine>: the median in seconds, of the only command
+  awk -F, 'NR == 2 { print $4 }' "$1"
+}
+declare -A t
+for mib in 8 64; do
+  src="$work/text$mib.asm"
+  hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/ws$mib.csv" \
+    "$bin $src $work/out$mib.asm" >/dev/null 2>>"$work/hyperfine.log"
+  hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/wc$mib.csv" \
+    "env LC_ALL=C wc -w $src" >/dev/null 2>>"$work/hyperfine.log"
+  t[ws$mib]=$(median "$work/ws$mib.csv")
+  t[wc$mib]=$(median "$work/wc$mib.csv")
+done
+
+awk -v ws8="${t[ws8]}" -v wc8="${t[wc8]}" -v ws64="${t[ws64]}" -v wc64="${t[wc64]}" 'BEGIN {
+  printf "median of %s runs      wordsquash      wc -w   ratio\n", '"$runs"'
+  printf "  8 MiB               %8.1f ms %8.1f ms   %.2f\n", ws8 * 1000, wc8 * 1000, ws8 / wc8
+  printf " 64 MiB               %8.1f ms %8.1f ms   %.2f   (target: at most 1.0)\n", ws64 * 1000, wc64 * 1000, ws64 / wc64
+  printf "wordsquash throughput  %.0f MB/s on 64 MiB (both passes)\n", 64 * 1.048576 / ws64
+  printf "linearity: 64 MiB / (8 x 8 MiB) = %.3f   (target: within 10%% of 1)\n", ws64 / (8 * ws8)
+}'
+# Storage is fixed: the peak resident size does not grow with the source.
+if [ -x /usr/bin/time ]; then
+  for mib in 8 64; do
+    kib=$(/usr/bin/time -f %M "$bin" "$work/text$mib.asm" "$work/out$mib.asm" 2>&1 >/dev/null | tail -n 1)
+    printf 'peak resident size on %2d MiB: %6d KiB\n' "$mib" "$kib"
+  done
+fi

@@ -1,0 +1,25 @@
+// Turns the input into an assembler-like source (one token per byte: words
+// that recur, joiners, quotes, delimiters, line ends, lines longer than a text
+// line) and checks that the rewritten text, with every code expanded to its
+// dictionary entry, is the source with its strings folded to upper case and
+// its joiners dropped: no character is lost, moved or carried to a later line.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core_run.h"
+#include "plain_model.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  const std::string source =
+      plain::MakeSource(std::string(reinterpret_cast<const char*>(bytes), size));
+  test::CoreRun run = test::RunCore(source);
+  std::vector<std::string> dictionary;
+  for (size_t k = 0; k < run.dictionary->size(); ++k) {
+    dictionary.emplace_back(reinterpret_cast<const char*>(run.dictionary->word(k)),
+                            run.dictionary->length(k));
+  }
+  if (plain::ExpandCodes(run.text, dictionary) != plain::FoldStrings(source)) abort();
+  return 0;
+}

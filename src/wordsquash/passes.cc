@@ -1,0 +1,140 @@
+#include "wordsquash/passes.h"
+
+#include <cstring>
+
+namespace wordsquash {
+namespace {
+
+// The statistics pass's actions: only finished words matter.
+struct CountAction {
+  Statistics& stats;
+
+  void Outside(const uint8_t*, size_t) {}
+  void Quote() {}
+  void Delimiter(uint8_t) {}
+  // Characters of a string still open at the line end are no word.
+  void Pending(const uint8_t*, size_t) {}
+  void Word(const uint8_t* word, size_t size) {
+    ++stats.words;
+    WordKey key;
+    // One-character and overlong words raise the total only; so do new words
+    // that find the table full.
+    if (MakeKeyFromText(word, size, &key)) stats.table.Count(key);
+  }
+};
+
+// The rewrite pass's actions, writing into a span reserved for the whole line.
+struct RewriteAction {
+  const Dictionary& dictionary;
+  uint8_t* out;
+
+  void Outside(const uint8_t* text, size_t size) {
+    std::memcpy(out, text, size);
+    out += size;
+  }
+  void Quote() { *out++ = kQuote; }
+  void Delimiter(uint8_t c) { *out++ = c; }
+  void Pending(const uint8_t* text, size_t size) { Folded(text, size); }
+  void Word(const uint8_t* word, size_t size) {
+    WordKey key;
+    // One-character and overlong words are never in the dictionary.
+    if (!MakeKeyFromText(word, size, &key)) {
+      Folded(word, size);
+      return;
+    }
+    int entry = dictionary.Find(key);
+    if (entry < 0) {
+      // The key holds the word folded; the bytes stored past its end are
+      // overwritten by what follows, or lie beyond the line.
+      std::memcpy(out, key.lanes, kKeySize);
+      out += size;
+      return;
+    }
+    // The code closes the string in front of it and opens one behind it.
+    int code = kFirstCode + entry;
+    *out++ = kQuote;
+    *out++ = ',';
+    if (code >= 100) *out++ = static_cast<uint8_t>('0' + code / 100);
+    *out++ = static_cast<uint8_t>('0' + code / 10 % 10);
+    *out++ = static_cast<uint8_t>('0' + code % 10);
+    *out++ = ',';
+    *out++ = kQuote;
+  }
+  void Folded(const uint8_t* text, size_t size) {
+    for (size_t i = 0; i < size; ++i) out[i] = Fold(text[i]);
+    out += size;
+  }
+};
+
+}  // namespace
+
+PassResult CountWords(platform::Reader& source, Statistics* stats) {
+  TextLines lines(source);
+  CountAction action{*stats};
+  const uint8_t* text;
+  size_t size;
+  while (lines.Next(&text, &size)) {
+    // A labelled line holds a colon; the scan starts after the first one, so
+    // a quote in front of it is not seen.
+    const void* colon = std::memchr(text, ':', size);
+    if (!colon) continue;
+    ++stats->labels;
+    size_t start = static_cast<size_t>(static_cast<const uint8_t*>(colon) - text) + 1;
+    ScanText(text, size, start, action);
+  }
+  return source.failed() ? PassResult::kReadError : PassResult::kOk;
+}
+
+void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform::Writer& out) {
+  out.AppendDecimal(stats.labels);
+  out.Append(" labels found.\n");
+  out.AppendDecimal(static_cast<long long>(stats.table.size()));
+  out.Append(" different words found.\n");
+  out.AppendDecimal(stats.words);
+  out.Append(" words total.\n");
+  for (size_t k = 0; k < dictionary.size(); ++k) {
+    out.AppendDecimal(static_cast<long long>(k + 1));
+    out.Append(". ");
+    out.Append(dictionary.word(k), dictionary.length(k));
+    out.Append(" (");
+    out.AppendDecimal(dictionary.count(k));
+    out.Append(" times)\n");
+  }
+  out.AppendDecimal(static_cast<long long>(dictionary.size()));
+  out.Append(" sorted words.\n");
+}
+
+PassResult RewriteText(platform::Reader& source, const Dictionary& dictionary,
+                       platform::Writer& out) {
+  TextLines lines(source);
+  const uint8_t* text;
+  size_t size;
+  while (lines.Next(&text, &size)) {
+    RewriteAction action{dictionary, out.Reserve(kMinRewriteBuffer)};
+    ScanText(text, size, 0, action);
+    out.Commit(action.out);
+  }
+  return source.failed() ? PassResult::kReadError : PassResult::kOk;
+}
+
+void AppendTables(const Dictionary& dictionary, platform::Writer& out) {
+  out.Put('\n');
+  for (size_t k = 0; k < dictionary.size(); ++k) {
+    out.Append("mostusedword");
+    out.AppendDecimal(static_cast<long long>(k));
+    out.Append(": dc.b \"");
+    out.Append(dictionary.word(k), dictionary.length(k));
+    out.Append("\"\n");
+  }
+  out.Put('\n');
+  for (size_t k = 0; k < dictionary.size(); ++k) {
+    // The blanks stand where the label stands on the first line, so that every
+    // dc.b of the table is in the same column.
+    out.Append(k == 0 ? "wordlengthtbl: dc.b " : "               dc.b ");
+    out.AppendDecimal(static_cast<long long>(dictionary.length(k)));
+    out.Put('\n');
+  }
+  out.Put('\n');
+}
+
+}  // namespace wordsquash

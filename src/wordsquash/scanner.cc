@@ -1,0 +1,51 @@
+#include "wordsquash/scanner.h"
+
+namespace wordsquash {
+namespace {
+
+// Length of the text of a line: up to its first zero byte.
+size_t TextLength(const uint8_t* line, size_t size) {
+  const void* zero = std::memchr(line, 0, size);
+  return zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - line) : size;
+}
+
+}  // namespace
+
+bool TextLines::Next(const uint8_t** text, size_t* size) {
+  if (!reader_.Fill()) return false;
+  size_t available = static_cast<size_t>(reader_.end() - reader_.pos());
+  size_t limit = available < kMaxLineLength ? available : kMaxLineLength;
+  const uint8_t* start = reader_.pos();
+  const void* end = std::memchr(start, kLineEnd, limit);
+  if (end || limit == kMaxLineLength) {
+    size_t n = end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - start) + 1 : limit;
+    reader_.Skip(n);
+    if (available - n >= kScanSlack) {
+      // The whole line and the slack are in the window: hand it out in place.
+      *text = start;
+    } else {
+      std::memcpy(line_, start, n);
+      *text = line_;
+    }
+    *size = TextLength(*text, n);
+    return true;
+  }
+  // The line goes on in the next window, or the source ends within it.
+  size_t n = 0;
+  for (;;) {
+    std::memcpy(line_ + n, start, limit);
+    reader_.Skip(limit);
+    n += limit;
+    if (end || n == kMaxLineLength || !reader_.Fill()) break;
+    available = static_cast<size_t>(reader_.end() - reader_.pos());
+    limit = available < kMaxLineLength - n ? available : kMaxLineLength - n;
+    start = reader_.pos();
+    end = std::memchr(start, kLineEnd, limit);
+    if (end) limit = static_cast<size_t>(static_cast<const uint8_t*>(end) - start) + 1;
+  }
+  *text = line_;
+  *size = TextLength(line_, n);
+  return true;
+}
+
+}  // namespace wordsquash

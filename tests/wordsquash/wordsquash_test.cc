@@ -1,0 +1,322 @@
+// Tests of the wordsquash core in memory: the scanning rules, the console
+// report, the rewritten text and its tables, read errors, and agreement with
+// the plain model over many generated sources.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core_run.h"
+#include "plain_model.h"
+#include "test_util.h"
+#include "wordsquash/passes.h"
+#include "wordsquash/scanner.h"
+
+namespace wordsquash {
+namespace {
+
+using test::RunCore;
+
+// Records what the scanner reports: finished words folded, joined by '|';
+// the pending tail as it stands.
+struct Recorder {
+  std::string words;
+  std::string pending;
+  void Outside(const uint8_t*, size_t) {}
+  void Quote() {}
+  void Delimiter(uint8_t) {}
+  void Word(const uint8_t* p, size_t n) {
+    if (!words.empty()) words += '|';
+    for (size_t i = 0; i < n; ++i) words += static_cast<char>(Fold(p[i]));
+  }
+  void Pending(const uint8_t* p, size_t n) { pending.assign(reinterpret_cast<const char*>(p), n); }
+};
+
+// The rewrite of `source` with an empty dictionary: every word folded.
+std::string FoldedRewrite(const std::string& source) {
+  static Dictionary empty;
+  std::string out;
+  platform::MemorySource memory(source);
+  platform::Reader reader(memory);
+  platform::StringSink sink(&out);
+  uint8_t buffer[kMinRewriteBuffer];
+  platform::Writer writer(sink, buffer, sizeof buffer);
+  EXPECT_EQ(RewriteText(reader, empty, writer), PassResult::kOk);
+  writer.Finish();
+  return out;
+}
+
+TEST(ScannerTest, CutsStringsIntoWords) {
+  static const struct {
+    const char* name;
+    std::string line;
+    const char* words;
+    const char* pending;
+    std::string rewritten;  // with no dictionary
+  } kCases[] = {
+      {"worked example", "room1: dc.b \"You're in a dark+ness. Go north-west?\",0\n",
+       "YOU|RE|IN|A|DARK|NESS|GO|NORTH|WEST", "",
+       "room1: dc.b \"YOU'RE IN A DARKNESS. GO NORTH-WEST?\",0\n"},
+      {"empty string", "\"\",0\n", "", "", "\"\",0\n"},
+      {"spaces and delimiters only", "\"   \" \",'. ?-!:\"\n", "", "", "\"   \" \",'. ?-!:\"\n"},
+      {"every delimiter ends a word", "\"a,b'c.d e?f-g!h:i\"", "A|B|C|D|E|F|G|H|I", "",
+       "\"A,B'C.D E?F-G!H:I\""},
+      {"case folds", "\"Hello HELLO hello\"", "HELLO|HELLO|HELLO", "", "\"HELLO HELLO HELLO\""},
+      {"one letter", "\"I\"", "I", "", "\"I\""},
+      {"word characters", "\"3rd;ok\tx\ry\xE9\\z\"", "3RD;OK\tX\rY\xE9\\Z", "",
+       "\"3RD;OK\tX\rY\xE9\\Z\""},
+      {"colon ends a word", "\"a:b\"", "A|B", "", "\"A:B\""},
+      {"joiner", "\"sun+shine\"", "SUN|SHINE", "", "\"SUNSHINE\""},
+      {"joiner before delimiter", "\"sun+ shine\"", "SUN|SHINE", "", "\"SUN SHINE\""},
+      {"joiner after joiner", "\"a++b\"", "A|+B", "", "\"A+B\""},
+      {"quote after joiner", "\"a+\"b\" c\",0\n", "A|\"B", "0\n", "\"A\"B\" c\",0\n"},
+      {"joiner ends the text", "\"ab+", "AB", "", "\"AB"},
+      {"zero byte ends the text", std::string("\"ab\0cd\"\n", 8), "", "ab", "\"AB"},
+      {"unclosed string", "x: \"abc def\n", "ABC", "def\n", "x: \"ABC DEF\n"},
+      {"outside untouched", "Lbl+1: lda #'a',x ; go-on!\n", "", "", "Lbl+1: lda #'a',x ; go-on!\n"},
+      {"quote in a comment", "  rts ; \"done\" here\n", "DONE", "", "  rts ; \"DONE\" here\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Recorder recorder;
+    // The scan reads past the end of the text, as TextLines allows.
+    std::string padded = c.line + std::string(kScanSlack, 'x');
+    size_t size = c.line.find('\0');
+    ScanText(reinterpret_cast<const uint8_t*>(padded.data()),
+             size == std::string::npos ? c.line.size() : size, 0, recorder);
+    EXPECT_EQ(recorder.words, c.words);
+    EXPECT_EQ(recorder.pending, c.pending);
+    EXPECT_EQ(FoldedRewrite(c.line), c.rewritten);
+  }
+}
+
+TEST(ScannerTest, CutsTheSourceIntoTextLines) {
+  static const struct {
+    const char* name;
+    std::string source;
+    std::vector<std::string> lines;
+  } kCases[] = {
+      {"empty source", "", {}},
+      {"no final line end", "a\nb", {"a\n", "b"}},
+      {"empty lines", "\n\n", {"\n", "\n"}},
+      {"158 characters and the line end",
+       std::string(158, 'x') + "\n",
+       {std::string(158, 'x') + "\n"}},
+      {"159 characters and the line end",
+       std::string(159, 'x') + "\n",
+       {std::string(159, 'x'), "\n"}},
+      {"long line",
+       std::string(320, 'x'),
+       {std::string(159, 'x'), std::string(159, 'x'), std::string(2, 'x')}},
+      {"zero byte ends the text", std::string("ab\0cd\nef", 8), {"ab", "ef"}},
+  };
+  for (const auto& c : kCases) {
+    for (size_t window : {size_t{1}, size_t{3}, size_t{100}, SIZE_MAX}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", window " << window);
+      platform::MemorySource memory(c.source, window);
+      platform::Reader reader(memory);
+      TextLines lines(reader);
+      std::vector<std::string> got;
+      const uint8_t* text;
+      size_t size;
+      while (lines.Next(&text, &size)) got.emplace_back(reinterpret_cast<const char*>(text), size);
+      EXPECT_EQ(got, c.lines);
+    }
+  }
+}
+
+TEST(ScannerTest, SpecialMaskAgreesWithThePlainOne) {
+  std::string bytes = test::RandomBytes(64 * 512, 256, 7);
+  bytes += std::string(",'. ?-!:\"+ abc,'. ?-!:\"+xyz,'. ?-!:\"+\t\n\r\x80\xFF,'. ?-!:\"+ 0123456");
+  for (size_t at = 0; at + 64 <= bytes.size(); at += 61) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+    ASSERT_EQ(SpecialMask(p), SpecialMaskPlain(p)) << "at " << at;
+  }
+}
+
+TEST(StatisticsTest, Report) {
+  std::string long_piece = "a: \"hello" + std::string(150, ' ');
+  static const struct {
+    const char* name;
+    std::string source;
+    std::string report;
+  } kCases[] = {
+      {"worked example",
+       "a: dc.b \"the cat and the dog\",0\nb: dc.b \"The dog and a cat\",0\n"
+       "   dc.b \"the end\",0\nc: dc.b \"dog, dog!\",0\n",
+       "3 labels found.\n4 different words found.\n12 words total.\n1. DOG (4 times)\n"
+       "2. THE (3 times)\n3. CAT (2 times)\n4. AND (2 times)\n4 sorted words.\n"},
+      {"no colon", " dc.b \"the the\",0\n",
+       "0 labels found.\n0 different words found.\n0 words total.\n0 sorted words.\n"},
+      {"empty source", "",
+       "0 labels found.\n0 different words found.\n0 words total.\n0 sorted words.\n"},
+      {"every word once", "a: \"one two\"\nb: \"three\"\n",
+       "2 labels found.\n3 different words found.\n3 words total.\n0 sorted words.\n"},
+      {"tie goes to the first occurrence", "a: \"cat dog dog\"\nb: \"cat\"\n",
+       "2 labels found.\n2 different words found.\n4 words total.\n1. CAT (2 times)\n"
+       "2. DOG (2 times)\n2 sorted words.\n"},
+      {"case folds", "a: \"Door DOOR door\"\n",
+       "1 labels found.\n1 different words found.\n3 words total.\n1. DOOR (3 times)\n"
+       "1 sorted words.\n"},
+      {"one letter counts in the total only", "a: \"a a I I\"\n",
+       "1 labels found.\n0 different words found.\n4 words total.\n0 sorted words.\n"},
+      {"comment with a colon is a label", "; note: \"x y\" said\n",
+       "1 labels found.\n0 different words found.\n2 words total.\n0 sorted words.\n"},
+      {"first colon inside a string", "  dc.b \"Score: 10 points\",0\n",
+       "1 labels found.\n0 different words found.\n0 words total.\n0 sorted words.\n"},
+      {"text before the colon is not scanned", "\"aa\": \"bb\"\n",
+       "1 labels found.\n1 different words found.\n1 words total.\n0 sorted words.\n"},
+      {"one label however many colons", "a: b: \"x:y\"\n",
+       "1 labels found.\n0 different words found.\n2 words total.\n0 sorted words.\n"},
+      {"pieces of a long line", long_piece + "b: \"word word\",0\n" + long_piece + "\"x x\"\n",
+       "3 labels found.\n2 different words found.\n4 words total.\n1. HELLO (2 times)\n"
+       "2. WORD (2 times)\n2 sorted words.\n"},
+      {"unclosed string counts nothing pending", "a: \"the the\nb: \"the\n",
+       "2 labels found.\n1 different words found.\n1 words total.\n0 sorted words.\n"},
+      {"31 characters are a word, 32 are not",
+       "a: \"" + std::string(31, 'q') + " " + std::string(31, 'q') + " " + std::string(32, 'r') +
+           " " + std::string(32, 'r') + "\"\n",
+       "1 labels found.\n1 different words found.\n4 words total.\n1. " + std::string(31, 'Q') +
+           " (2 times)\n1 sorted words.\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunCore(c.source).report, c.report);
+  }
+}
+
+// Words "AA", "AB", ... of two letters or more, all different.
+std::string NumberedWord(size_t n) {
+  std::string w = "W";
+  do {
+    w += static_cast<char>('A' + n % 26);
+    n /= 26;
+  } while (n != 0);
+  return w;
+}
+
+TEST(StatisticsTest, DictionaryStopsAt160) {
+  std::string source;
+  for (size_t n = 0; n < 200; ++n) {
+    source += "l: \"" + NumberedWord(n) + " " + NumberedWord(n) + "\"\n";
+  }
+  test::CoreRun run = RunCore(source);
+  EXPECT_NE(run.report.find("\n160. " + NumberedWord(159) + " (2 times)\n160 sorted words.\n"),
+            std::string::npos);
+  EXPECT_EQ(run.text.substr(0, run.text.find('\n') + 1), "l: \"\",96,\" \",96,\"\"\n");
+  EXPECT_NE(run.text.find("l: \"\",255,\" \",255,\"\"\n"), std::string::npos);
+  EXPECT_NE(run.text.find("l: \"" + NumberedWord(160) + " "), std::string::npos);
+  EXPECT_NE(run.tables.find("\nmostusedword159: dc.b \"" + NumberedWord(159) + "\"\n\n"),
+            std::string::npos);
+  EXPECT_EQ(run.tables.substr(run.tables.size() - 9), " dc.b 3\n\n");
+}
+
+TEST(StatisticsTest, FullWordTableCountsTheTotalOnly) {
+  std::string source;
+  for (size_t n = 0; n < kWordSlots; ++n) source += "l: \"" + NumberedWord(n) + "\"\n";
+  // Past the last slot: a new word twice, and a stored word again.
+  source += "l: \"late late " + NumberedWord(7) + "\"\n";
+  test::CoreRun run = RunCore(source);
+  EXPECT_EQ(run.report, "4097 labels found.\n4096 different words found.\n4099 words total.\n1. " +
+                            NumberedWord(7) + " (2 times)\n1 sorted words.\n");
+  EXPECT_NE(run.text.find("\nl: \"LATE LATE \",96,\"\"\n"), std::string::npos);
+}
+
+TEST(RewriteTest, WorkedExample) {
+  test::CoreRun run = RunCore(
+      "start:  dc.b \"the cave is dark\",0\n"
+      "hall:   dc.b \"The hall is dark. A cave+man waits!\",0\n"
+      "        dc.b \"Dark cave\",0\n"
+      "end:    rts\n");
+  EXPECT_EQ(run.text + run.tables,
+            "start:  dc.b \"\",96,\" \",97,\" \",98,\" \",99,\"\",0\n"
+            "hall:   dc.b \"\",96,\" HALL \",98,\" \",99,\". A \",97,\"MAN WAITS!\",0\n"
+            "        dc.b \"\",99,\" \",97,\"\",0\n"
+            "end:    rts\n"
+            "\n"
+            "mostusedword0: dc.b \"THE\"\n"
+            "mostusedword1: dc.b \"CAVE\"\n"
+            "mostusedword2: dc.b \"IS\"\n"
+            "mostusedword3: dc.b \"DARK\"\n"
+            "\n"
+            "wordlengthtbl: dc.b 3\n"
+            "               dc.b 4\n"
+            "               dc.b 2\n"
+            "               dc.b 4\n"
+            "\n");
+}
+
+TEST(RewriteTest, TextAndTables) {
+  // The first text line ends with the dictionary word CAVE of a string cut in two.
+  std::string cut = "a: \"cave cave" + std::string(142, ' ') + "cave cave\"\n";
+  static const struct {
+    const char* name;
+    std::string source;
+    std::string destination;
+  } kCases[] = {
+      {"empty dictionary", "a: \"one two\"\n", "a: \"ONE TWO\"\n\n\n\n"},
+      {"no final line end", "a: \"it it\"",
+       "a: \"\",96,\" \",96,\"\"\nmostusedword0: dc.b \"IT\"\n\nwordlengthtbl: dc.b 2\n\n"},
+      {"joined dictionary words", "a: \"it it+it\"",
+       "a: \"\",96,\" \",96,\"\",96,\"\"\nmostusedword0: dc.b \"IT\"\n\nwordlengthtbl: dc.b 2\n\n"},
+      {"lines without a label are rewritten", "a: \"go go\"\n  dc.b \"Go+west\"\n",
+       "a: \"\",96,\" \",96,\"\"\n  dc.b \"\",96,\"WEST\"\n\nmostusedword0: dc.b \"GO\"\n\n"
+       "wordlengthtbl: dc.b 2\n\n"},
+      // What an open string leaves at the end of its text line is written folded in its place,
+      // never as a code, and nothing of it reaches a later line.
+      {"unclosed string", "a: \"go go go\n\"go\"\n",
+       "a: \"\",96,\" \",96,\" GO\n\"\",96,\"\"\n\nmostusedword0: dc.b \"GO\"\n\nwordlengthtbl: "
+       "dc.b 2\n\n"},
+      {"joiner before the closing quote", "a: \"go go+\" go\n \"go\"\n",
+       "a: \"\",96,\" \",96,\"\" GO\n \"\",96,\"\"\n\nmostusedword0: dc.b \"GO\"\n\n"
+       "wordlengthtbl: dc.b 2\n\n"},
+      {"string cut at 159 characters", cut,
+       "a: \"\",96,\" \",96,\"" + std::string(142, ' ') +
+           "CAVE cave\"\n\nmostusedword0: dc.b "
+           "\"CAVE\"\n\nwordlengthtbl: dc.b 4\n\n"},
+      {"overlong word written whole", "a: \"" + std::string(40, 'x') + " xx xx\"",
+       "a: \"" + std::string(40, 'X') +
+           " \",96,\" \",96,\"\"\nmostusedword0: dc.b \"XX\"\n\nwordlengthtbl: dc.b 2\n\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    test::CoreRun run = RunCore(c.source);
+    EXPECT_EQ(run.text + run.tables, c.destination);
+  }
+}
+
+TEST(PassesTest, ReadErrorsAreReported) {
+  std::string source = "a: \"the cave the cave\"\nb: \"dark\"\n";
+  for (size_t fail_at : {size_t{0}, size_t{1}, size_t{20}, source.size()}) {
+    SCOPED_TRACE(fail_at);
+    test::CoreRun run = RunCore(source, 7, fail_at);
+    EXPECT_EQ(run.counted, PassResult::kReadError);
+    EXPECT_EQ(run.rewritten, PassResult::kReadError);
+  }
+  test::CoreRun run = RunCore(source, 7);
+  EXPECT_EQ(run.counted, PassResult::kOk);
+  EXPECT_EQ(run.rewritten, PassResult::kOk);
+}
+
+// The program's passes against the plain model, over generated sources read
+// in windows small and large: same report, same text, same tables; and the
+// text with its codes expanded is the source folded inside strings.
+TEST(PassesTest, AgreeWithThePlainModel) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::string source = plain::MakeSource(test::RandomBytes(seed * 7 % 1500, 256, seed));
+    plain::Run expected = plain::Wordsquash(source);
+    for (size_t window : {size_t{1}, size_t{5}, size_t{160}, SIZE_MAX}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", window " << window);
+      test::CoreRun run = RunCore(source, window);
+      ASSERT_EQ(run.report, expected.report);
+      ASSERT_EQ(run.text, expected.text)
+          << "first difference at " << test::FirstDifference(run.text, expected.text);
+      ASSERT_EQ(run.tables, expected.tables);
+    }
+    ASSERT_EQ(plain::ExpandCodes(expected.text, expected.dictionary), plain::FoldStrings(source))
+        << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace wordsquash
