@@ -13,6 +13,7 @@ namespace codec {
 // a run, after completing that run with kMissingByte so that it reaches the
 // length its control byte announces; kReadError when the source failed, having
 // written the runs decoded before the failure. Write failures are left in `out`.
+// `out` must buffer at least kMinOutputBuffer bytes.
 CodecStatus Depack(platform::Reader& in, platform::Writer& out);
 
 }  // namespace codec

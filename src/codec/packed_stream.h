@@ -32,6 +32,10 @@ constexpr bool IsRepeat(uint8_t control) { return (control & kRepeatFlag) != 0; 
 // Data bytes a run decodes to: 1 to kMaxRun for every control byte.
 constexpr size_t RunLength(uint8_t control) { return (control & 0x7Fu) + 1u; }
 
+// Fewest bytes the Writer handed to Pack() or Depack() must buffer: both
+// reserve room for whole runs at once, the packer for two of them.
+inline constexpr size_t kMinOutputBuffer = 2 * kMaxRun + 1;
+
 // Largest packed stream the packer writes for `n` data bytes: data without
 // three equal bytes in a row costs one control byte per 128 data bytes.
 constexpr uint64_t MaxPackedSize(uint64_t n) { return n + (n + kMaxRun - 1) / kMaxRun; }

@@ -14,6 +14,7 @@ namespace codec {
 // doc/packed_stream.md), found many bytes at a time.
 // Returns kOk, or kReadError when the source failed; the bytes read before the
 // failure are packed all the same. Write failures are left in `out`.
+// `out` must buffer at least kMinOutputBuffer bytes.
 CodecStatus Pack(platform::Reader& in, platform::Writer& out);
 
 }  // namespace codec

@@ -31,11 +31,15 @@ inline std::string Seq(unsigned first, size_t count) {
 }
 
 // Runs a converter over `input` delivered in windows of `window` bytes, into
-// an output buffer of `out_capacity` bytes.
+// an output buffer of `out_capacity` bytes. With `good` set, the source fails
+// after delivering that many bytes, as a disk that returns an error would.
 inline std::string Convert(CodecStatus (*convert)(platform::Reader&, platform::Writer&),
                            const std::string& input, CodecStatus* status, size_t window = SIZE_MAX,
-                           size_t out_capacity = 4096) {
-  platform::MemorySource source(input, window);
+                           size_t out_capacity = 4096, size_t good = SIZE_MAX) {
+  platform::MemorySource memory(input, window);
+  platform::FailingSource failing(memory, good);
+  platform::ByteSource& source = good == SIZE_MAX ? static_cast<platform::ByteSource&>(memory)
+                                                  : static_cast<platform::ByteSource&>(failing);
   platform::Reader in(source);
   std::string output;
   platform::StringSink sink(&output);

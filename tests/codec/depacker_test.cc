@@ -40,7 +40,7 @@ TEST(DepackerTest, DecodesEveryKindOfRun) {
     for (size_t window : {SIZE_MAX, size_t{1}, size_t{2}}) {
       SCOPED_TRACE("window " + std::to_string(window));
       CodecStatus status;
-      EXPECT_EQ(Convert(Depack, c.stream, &status, window, 200), c.data);
+      EXPECT_EQ(Convert(Depack, c.stream, &status, window, kMinOutputBuffer), c.data);
       EXPECT_EQ(status, c.status);
     }
   }
@@ -72,14 +72,9 @@ TEST(DepackerTest, ReadErrorIsNotTakenForTheEnd) {
   const std::string stream = H("82 41 03 01 02 03 04 80 05");
   for (size_t good : {size_t{0}, size_t{1}, size_t{2}, size_t{4}, size_t{7}, size_t{8}}) {
     SCOPED_TRACE(good);
-    platform::MemorySource inner(stream);
-    platform::FailingSource source(inner, good);
-    platform::Reader in(source);
-    std::string out;
-    platform::StringSink sink(&out);
-    uint8_t buffer[256];
-    platform::Writer writer(sink, buffer, sizeof buffer);
-    EXPECT_EQ(Depack(in, writer), CodecStatus::kReadError);
+    CodecStatus status;
+    Convert(Depack, stream, &status, SIZE_MAX, 4096, good);
+    EXPECT_EQ(status, CodecStatus::kReadError);
   }
 }
 

@@ -111,17 +111,11 @@ TEST(PackerTest, NoiseReachesTheBoundExactly) {
 }
 
 TEST(PackerTest, ReadErrorIsReported) {
-  std::string data = test::RandomBytes(1000, 3, 7);
-  platform::MemorySource inner(data, 64);
-  platform::FailingSource source(inner, 500);
-  platform::Reader in(source);
-  std::string out;
-  platform::StringSink sink(&out);
-  uint8_t buffer[256];
-  platform::Writer writer(sink, buffer, sizeof buffer);
-  EXPECT_EQ(Pack(in, writer), CodecStatus::kReadError);
-  writer.Finish();
-  EXPECT_EQ(out, ReferencePack(data.substr(0, 500)));  // what was read is packed
+  const std::string data = test::RandomBytes(1000, 3, 7);
+  CodecStatus status;
+  std::string packed = Convert(Pack, data, &status, 64, 4096, 500);
+  EXPECT_EQ(status, CodecStatus::kReadError);
+  EXPECT_EQ(packed, ReferencePack(data.substr(0, 500)));  // what was read is packed
 }
 
 }  // namespace

@@ -9,16 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "splitmix.h"
+
 namespace {
 
-uint64_t state = 0x9E3779B97F4A7C15u;
+gen::SplitMix64 rng(0x9E3779B97F4A7C15u);
 
-uint64_t Next() {  // splitmix64: small, fast and the same everywhere
-  uint64_t z = (state += 0x9E3779B97F4A7C15u);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-  return z ^ (z >> 31);
-}
+uint64_t Next() { return rng.Next(); }
 
 // One 320-byte row, row y of its band: spans of one colour, short gradients
 // and stretches of ordered dither.
@@ -55,7 +52,7 @@ int main(int argc, char** argv) {
   }
   bool noise = std::strcmp(argv[1], "noise") == 0;
   unsigned long long left = std::strtoull(argv[2], nullptr, 10);
-  if (argc > 3) state ^= std::strtoull(argv[3], nullptr, 10) * 0xD6E8FEB86659FD93u;
+  if (argc > 3) rng.Seed(argv[3]);
   static uint8_t block[320 * 64];
   uint8_t previous[320] = {0};
   while (left > 0) {

@@ -7,19 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "splitmix.h"
+
 namespace {
 
 constexpr int kRows = 21;
 constexpr int kWidth = 24;  // pixels of a row, eight to a byte
 
-uint64_t state = 0x9E3779B97F4A7C15u;
+gen::SplitMix64 rng(0x9E3779B97F4A7C15u);
 
-uint64_t Next() {  // splitmix64: small, fast and the same everywhere
-  uint64_t z = (state += 0x9E3779B97F4A7C15u);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-  return z ^ (z >> 31);
-}
+uint64_t Next() { return rng.Next(); }
 
 // Whether pixel (x, y) of a block of shape `kind` is set; (cx, cy) is its
 // centre and `size` its radius in pixels.
@@ -66,7 +63,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   unsigned long count = std::strtoul(argv[1], nullptr, 10);
-  if (argc > 2) state ^= std::strtoull(argv[2], nullptr, 10) * 0xD6E8FEB86659FD93u;
+  if (argc > 2) rng.Seed(argv[2]);
   uint8_t block[64];
   for (unsigned long k = 0; k < count; ++k) {
     MakeBlock(block);

@@ -16,19 +16,16 @@
 #include <cstring>
 #include <string>
 
+#include "splitmix.h"
+
 namespace {
 
 constexpr size_t kVocabulary = 3000;
 constexpr size_t kMaxStringLength = 90;
 
-uint64_t state = 0x243F6A8885A308D3u;
+gen::SplitMix64 rng(0x243F6A8885A308D3u);
 
-uint64_t Next() {  // splitmix64: small, fast and the same everywhere
-  uint64_t z = (state += 0x9E3779B97F4A7C15u);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-  return z ^ (z >> 31);
-}
+uint64_t Next() { return rng.Next(); }
 
 size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
 
@@ -125,7 +122,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   unsigned long long budget = std::strtoull(argv[1], nullptr, 10);
-  if (argc > 2) state ^= std::strtoull(argv[2], nullptr, 10) * 0xD6E8FEB86659FD93u;
+  if (argc > 2) rng.Seed(argv[2]);
   BuildVocabulary();
   unsigned long long written = 0;
   size_t label = 0;
