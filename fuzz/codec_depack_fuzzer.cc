@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     at += 1 + payload;
   }
   codec::CodecStatus status;
-  const std::string data = codec::Convert(codec::Depack, stream, &status, 7, codec::kMinOutputBuffer);
+  const std::string data =
+      codec::Convert(codec::Depack, stream, &status, 7, codec::kMinOutputBuffer);
   if (data.size() != announced) abort();
   if (status != (cut ? codec::CodecStatus::kTruncated : codec::CodecStatus::kOk)) abort();
   return 0;

@@ -16,11 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const size_t window = bytes[0] < 16 ? size_t{1} + bytes[0] : SIZE_MAX;
   const std::string data(reinterpret_cast<const char*>(bytes + 1), size - 1);
   codec::CodecStatus status;
-  const std::string packed = codec::Convert(codec::Pack, data, &status, window, codec::kMinOutputBuffer);
+  const std::string packed =
+      codec::Convert(codec::Pack, data, &status, window, codec::kMinOutputBuffer);
   if (status != codec::CodecStatus::kOk) abort();
   if (packed != codec::ReferencePack(data)) abort();
   if (!codec::CheckPackerProperties(data, packed).empty()) abort();
-  const std::string restored = codec::Convert(codec::Depack, packed, &status, window, codec::kMinOutputBuffer);
+  const std::string restored =
+      codec::Convert(codec::Depack, packed, &status, window, codec::kMinOutputBuffer);
   if (status != codec::CodecStatus::kOk || restored != data) abort();
   return 0;
 }
