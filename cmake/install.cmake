@@ -3,7 +3,6 @@
 # so that the version set once in project() reaches them and the package.
 include(GNUInstallDirs)
 
-set(CONVERTERS_PROGRAMS squashimg unsquashimg wordsquash spriteslice)
 # The name of the Debian package, also shown in the footer of the man pages.
 set(CONVERTERS_PACKAGE_NAME asm-converters)
 

@@ -35,9 +35,8 @@ int OpenDestination(const char* path, int source_fd) {
   if (fd < 0) return -1;
   struct stat src;
   struct stat dst;
-  bool same = fstat(source_fd, &src) == 0 && fstat(fd, &dst) == 0 && src.st_dev == dst.st_dev &&
-              src.st_ino == dst.st_ino;
-  if (same || fstat(fd, &dst) != 0) {
+  if (fstat(fd, &dst) != 0 ||
+      (fstat(source_fd, &src) == 0 && src.st_dev == dst.st_dev && src.st_ino == dst.st_ino)) {
     close(fd);
     return -1;
   }
