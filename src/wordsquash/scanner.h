@@ -34,6 +34,9 @@ inline constexpr uint8_t kQuote = '"';
 inline constexpr uint8_t kJoiner = '+';
 inline constexpr uint8_t kLineEnd = '\n';
 
+// The eight characters that end a word inside a string.
+inline constexpr char kDelimiters[] = {',', '\'', '.', ' ', '?', '-', '!', ':'};
+
 // What a byte means inside a string.
 enum CharClass : uint8_t { kWordChar = 0, kDelimiter = 1, kQuoteChar = 2, kJoinerChar = 3 };
 
@@ -43,8 +46,7 @@ enum CharClass : uint8_t { kWordChar = 0, kDelimiter = 1, kQuoteChar = 2, kJoine
 struct CharClassTable {
   CharClass of[256] = {};
   constexpr CharClassTable() {
-    for (char c : {',', '\'', '.', ' ', '?', '-', '!', ':'})
-      of[static_cast<uint8_t>(c)] = kDelimiter;
+    for (char c : kDelimiters) of[static_cast<uint8_t>(c)] = kDelimiter;
     of[kQuote] = kQuoteChar;
     of[kJoiner] = kJoinerChar;
   }
@@ -87,8 +89,9 @@ inline uint64_t SpecialMask(const uint8_t* p) {
   for (int block = 0; block < 4; ++block) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
     __m128i hit = _mm_setzero_si128();
-    for (char c : {',', '\'', '.', ' ', '?', '-', '!', ':', '"', '+'}) {
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    for (char c : kDelimiters) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    for (uint8_t c : {kQuote, kJoiner}) {
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c))));
     }
     mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hit))} << (16 * block);
   }
