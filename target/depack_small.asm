@@ -1,0 +1,63 @@
+; Small depacker for the packed stream (doc/packed_stream.md): 63 bytes,
+; 56 cycles per byte of a literal run and 31 per byte of a repeat run.
+; target/depack_fast.asm has the same interface and is about three times as
+; fast; a program includes one or the other.
+;
+; Before the include, define depackzp: the first of 6 free zero-page bytes.
+; They hold three pointers, low byte first:
+;   depacksrc  start of the packed stream; left at its end
+;   depackend  first address after the stream
+;   depackdst  where the data go; left just past them
+; Set them and call depack. It changes A, X, Y and the flags, uses 2 bytes
+; of the hardware stack, and reads and writes no other memory.
+;
+; The stream is over once depacksrc has reached depackend. A truncated
+; stream, whose last run needs bytes past depackend, gets them from the
+; memory after it: the routine reads at most that one cut run past the end
+; and then stops, as depacksrc has passed depackend. depackend must not
+; exceed $FF7F, so that the pointer cannot wrap around past $FFFF.
+;
+; Memory layouts: the output may lie anywhere that does not overlap the
+; stream, or the stream may lie at the end of the output area (see
+; depack_fast.asm for the rule that an in-place layout must keep).
+
+depacksrc = depackzp
+depackend = depackzp+2
+depackdst = depackzp+4
+
+        SUBROUTINE
+depack  ldy #0                  ; Y stays 0: (zp),y is plain indirection
+.next   lda depacksrc           ; C := depacksrc >= depackend
+        cmp depackend
+        lda depacksrc+1
+        sbc depackend+1
+        bcs .done
+        jsr .fetch              ; the control byte
+        cmp #$80                ; C := repeat run; fetch and store keep it
+        and #$7F
+        tax                     ; X := length - 1, 0 to 127
+        bcs .repeat
+.literal jsr .fetch             ; literal run: copy length bytes
+        jsr .store
+        dex
+        bpl .literal
+        bmi .next               ; always
+.repeat jsr .fetch              ; repeat run: the value, length times
+.copy   jsr .store
+        dex
+        bpl .copy
+        bmi .next               ; always
+.done   rts
+
+.fetch  lda (depacksrc),y       ; A := byte at depacksrc, step depacksrc
+        inc depacksrc
+        bne .fetched
+        inc depacksrc+1
+.fetched rts
+
+.store  sta (depackdst),y       ; byte at depackdst := A, step depackdst
+        inc depackdst
+        bne .stored
+        inc depackdst+1
+.stored rts
+        SUBROUTINE

@@ -1,0 +1,105 @@
+; Expands the word codes of a text that wordsquash rewrote: copies the bytes
+; from expandsrc up to expandend, and in place of every byte from 96 up, a
+; word code, writes the text of dictionary entry byte - 96. The entries are
+; found as wordsquash lays them out: one after another from mostusedword0,
+; their lengths in wordlengthtbl. Without a dictionary (no wordlengthtbl)
+; every byte is copied as it is.
+;
+; Before the include, define expandzp: the first of 8 free zero-page bytes
+; (6 with expandput). They hold pointers, low byte first:
+;   expandsrc   start of the text; left at its end
+;   expandend   first address after the text
+;   expandword  used while a word is written
+;   expanddst   where the expanded text goes; left just past it
+; Define expandput as well to send each character to that routine instead
+; of writing it to memory (expanddst is then not used): it is called with
+; the character in A, and must return with X and Y as they were.
+; Set the pointers and call expandwords. It changes A, X, Y and the flags.
+;
+; Cost, in cycles, without expandput:
+;   a byte below 96      41
+;   word code 96 + k     about 62 + 12 k, plus 18 per character of the word
+; So the most frequent words, which have the lowest codes, are the cheapest.
+; With expandput, add the routine's own cycles and 6 per character, less
+; 8 per byte below 96 and 14 per word code.
+
+expandsrc  = expandzp
+expandend  = expandzp+2
+expandword = expandzp+4
+expanddst  = expandzp+6
+
+        SUBROUTINE
+expandwords
+        ldy #0                  ; Y is 0 between characters
+.next   lda expandsrc+1         ; text over when expandsrc >= expandend
+        cmp expandend+1
+        bcc .more
+        bne .done
+        lda expandsrc
+        cmp expandend
+        bcs .done
+.more   lda (expandsrc),y
+        inc expandsrc
+        bne .got
+        inc expandsrc+1
+.got
+        IFCONST wordlengthtbl
+        cmp #96
+        bcs .code
+        ENDIF
+        IFCONST expandput
+        jsr expandput
+        jmp .next
+        ELSE
+        sta (expanddst),y
+        inc expanddst
+        bne .next
+        inc expanddst+1
+        jmp .next
+        ENDIF
+.done   rts
+
+        IFCONST wordlengthtbl
+.code   sbc #96                 ; C = 1: A := k, the entry's number
+        sta expandword          ; k, until the walk below has the address
+        tax
+        lda #<mostusedword0     ; A and Y := address of entry k: the start
+        ldy #>mostusedword0     ; plus the lengths of entries k - 1 to 0
+        cpx #0
+        beq .found
+        clc
+.walk   adc wordlengthtbl-1,x
+        bcc .walked
+        iny
+        clc
+.walked dex
+        bne .walk
+.found  ldx expandword
+        sta expandword
+        sty expandword+1
+        lda wordlengthtbl,x
+        tax                     ; X := length of entry k, 2 to 31
+        ldy #0
+.char   lda (expandword),y
+        IFCONST expandput
+        jsr expandput
+        ELSE
+        sta (expanddst),y
+        ENDIF
+        iny
+        dex
+        bne .char
+        IFCONST expandput
+        ldy #0
+        ELSE
+        tya                     ; expanddst += length
+        ldy #0
+        clc
+        adc expanddst
+        sta expanddst
+        bcc .next
+        inc expanddst+1
+        ENDIF
+        jmp .next
+        ENDIF
+        SUBROUTINE

@@ -1,0 +1,119 @@
+; A program for the 6502 simulator sim65: unpacks stream.pck with one of the
+; depackers in target/, writes what it unpacked to standard output and exits
+; with status 0. Symbols set on dasm's command line (-D):
+;   FAST     1: target/depack_fast.asm; 0: target/depack_small.asm
+;   PACKED   the size of stream.pck, to catch a missing file (dasm only warns)
+;   SIZE     the size of the unpacked data
+;   INPLACE  0: the output lies 128 bytes or more above the stream, which is
+;            the last thing loaded, so that reads past its end find $FF, as
+;            unsquashimg writes for the missing bytes of a truncated stream;
+;            1: the stream lies at the end of the output area and ends
+;            MARGIN bytes past it
+;   MARGIN   for INPLACE 1 (default 0)
+;   OUTLO    the low byte of the output's first address, and
+;   PAD      bytes between the depacker and the stream (INPLACE 0): both
+;            move runs across page boundaries (default 0)
+;   SKIP     1: set the output pointer without unpacking, for the cycles
+;            the harness takes on its own (default 0)
+; The labels sim_depack and sim_depackend bracket the depacker, for its size.
+
+        processor 6502
+sim_pstack = $02                ; sim65's parameter stack pointer
+depackzp = $F0
+sim_load = $0300
+sim_write = $FFF7               ; sim65: write(fd, buffer, count in A/X)
+sim_exit = $FFF9                ; sim65: exit with the status in A
+sim_top = $FFF0                 ; sim65's entry points lie above
+
+        IFNCONST SKIP
+SKIP    = 0
+        ENDIF
+        IFNCONST MARGIN
+MARGIN  = 0
+        ENDIF
+        IFNCONST OUTLO
+OUTLO   = 0
+        ENDIF
+        IFNCONST PAD
+PAD     = 0
+        ENDIF
+
+        org sim_load-12
+        dc.b "sim65", 2, 0, sim_pstack
+        dc.w sim_load, sim_start
+
+sim_start
+        ldx #$FF
+        txs
+        lda #<sim_stream
+        sta depacksrc
+        lda #>sim_stream
+        sta depacksrc+1
+        lda #<sim_streamend
+        sta depackend
+        lda #>sim_streamend
+        sta depackend+1
+        lda #<sim_out
+        sta depackdst
+        lda #>sim_out
+        sta depackdst+1
+        IF SKIP
+        lda #<(sim_out+SIZE)
+        sta depackdst
+        lda #>(sim_out+SIZE)
+        sta depackdst+1
+        ELSE
+        jsr depack
+        ENDIF
+        lda #1                  ; write(1, sim_out, depackdst - sim_out):
+        sta sim_load-2          ; the descriptor and the buffer go on the
+        lda #0                  ; parameter stack, which grows down from
+        sta sim_load-1          ; sim_load
+        lda #<sim_out
+        sta sim_load-4
+        lda #>sim_out
+        sta sim_load-3
+        lda #<(sim_load-4)
+        sta sim_pstack
+        lda #>(sim_load-4)
+        sta sim_pstack+1
+        lda depackdst
+        sec
+        sbc #<sim_out
+        pha
+        lda depackdst+1
+        sbc #>sim_out
+        tax
+        pla
+        jsr sim_write
+        lda #0
+        jmp sim_exit
+
+sim_depack
+        IF FAST
+        include "depack_fast.asm"
+        ELSE
+        include "depack_small.asm"
+        ENDIF
+sim_depackend
+
+        IF INPLACE
+sim_out = ((sim_depackend + 255) & $FF00) | OUTLO
+        org sim_out + SIZE + MARGIN - PACKED
+        ELSE
+        ds.b PAD
+        ENDIF
+sim_stream
+        incbin "stream.pck"
+sim_streamend
+        IF sim_streamend - sim_stream != PACKED
+        ECHO "stream.pck holds", sim_streamend - sim_stream, "bytes, not", PACKED
+        ERR
+        ENDIF
+        IF !INPLACE
+sim_out = ((sim_streamend + 128 + 255) & $FF00) | OUTLO
+        ENDIF
+        IF sim_out + SIZE > sim_top || sim_streamend > sim_top
+        ECHO "the data do not fit below", sim_top
+        ERR
+        ENDIF

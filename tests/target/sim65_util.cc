@@ -1,0 +1,66 @@
+#include "sim65_util.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+
+std::string FindCommand(const std::string& name) {
+  test::RunResult r = test::Run("/bin/sh", {"-c", "command -v " + name});
+  std::string path = r.out.substr(0, r.out.find('\n'));
+  return r.status == 0 ? path : "";
+}
+
+}  // namespace
+
+void SimTest::SetUp() {
+  dasm_ = FindCommand("dasm");
+  sim65_ = FindCommand("sim65");
+  std::string missing = dasm_.empty() ? "dasm" : sim65_.empty() ? "sim65" : "";
+  if (missing.empty()) return;
+  const char* ci = std::getenv("CI");
+  if (ci != nullptr && std::string(ci) == "true") FAIL() << missing << " is not installed";
+  GTEST_SKIP() << missing << " is not installed";
+}
+
+std::string Harness(const std::string& name) { return HARNESS_DIR "/" + name; }
+
+Program Assemble(const std::string& dasm, const test::TempDir& dir, const std::string& path,
+                 const Defines& defines) {
+  Program p;
+  p.binary = dir / "program.bin";
+  std::vector<std::string> args = {path,
+                                   "-o" + p.binary,
+                                   "-f3",
+                                   "-s" + (dir / "program.sym"),
+                                   "-I" + dir.path(),
+                                   "-I" TARGET_DIR,
+                                   "-v0"};
+  for (const auto& [name, value] : defines)
+    args.push_back("-D" + name + "=" + std::to_string(value));
+  test::RunResult r = test::Run(dasm, args);
+  p.log = r.out + r.err;
+  EXPECT_EQ(r.status, 0) << p.log;
+  EXPECT_EQ(p.log.find("unable to open"), std::string::npos) << p.log;
+  if (r.status != 0 || p.log.find("unable to open") != std::string::npos) return p;
+  std::istringstream symbols(test::ReadFile(dir / "program.sym"));
+  std::string line;
+  while (std::getline(symbols, line)) {
+    std::istringstream fields(line);
+    std::string label;
+    std::string address;
+    if (fields >> label >> address && label != "---") {
+      p.symbols[label] = std::strtol(address.c_str(), nullptr, 16);
+    }
+  }
+  p.ok = true;
+  return p;
+}
+
+test::RunResult Simulate(const std::string& sim65, const Program& program, long cycle_limit) {
+  return test::Run(sim65, {"-x", std::to_string(cycle_limit), program.binary});
+}
+
+}  // namespace sim
