@@ -58,7 +58,7 @@ long InPlaceMargin(const std::string& stream) {
   return std::max(0L, excess - lowest);
 }
 
-class DepackTest : public sim::SimTest {
+class TargetDepackTest : public sim::SimTest {
  protected:
   // squashimg's stream for `data`.
   std::string Pack(const std::string& data) {
@@ -106,7 +106,7 @@ class DepackTest : public sim::SimTest {
   }
 };
 
-TEST_F(DepackTest, SamplePictures) {
+TEST_F(TargetDepackTest, SamplePictures) {
   for (const char* name : {"title.pic", "noise.pic", "level1.pic"}) {
     SCOPED_TRACE(name);
     std::string picture = test::ReadFile(std::string(SAMPLES_DIR "/") + name);
@@ -118,7 +118,7 @@ TEST_F(DepackTest, SamplePictures) {
   }
 }
 
-TEST_F(DepackTest, RunsAroundTheLengthLimits) {
+TEST_F(TargetDepackTest, RunsAroundTheLengthLimits) {
   static const struct {
     const char* name;
     std::string data;
@@ -139,7 +139,7 @@ TEST_F(DepackTest, RunsAroundTheLengthLimits) {
   }
 }
 
-TEST_F(DepackTest, RandomFilesUpToTheLargestThatFits) {
+TEST_F(TargetDepackTest, RandomFilesUpToTheLargestThatFits) {
   // Sizes close to the largest whose layout fits below sim65's entry points
   // at $FFF0 (the harness refuses more): side by side, stream and output take
   // about twice the size; in place, the size and the margin.
@@ -167,7 +167,7 @@ TEST_F(DepackTest, RandomFilesUpToTheLargestThatFits) {
 
 // The routines accept every stream made of runs, also those squashimg never
 // writes.
-TEST_F(DepackTest, StreamsThatSquashimgNeverWrites) {
+TEST_F(TargetDepackTest, StreamsThatSquashimgNeverWrites) {
   std::string every_control_byte;  // 00 to FF, each with its payload
   for (unsigned c = 0; c < 256; ++c) {
     every_control_byte.push_back(static_cast<char>(c));
@@ -192,7 +192,7 @@ TEST_F(DepackTest, StreamsThatSquashimgNeverWrites) {
 // A stream cut inside a run: the routine completes the cut run from the
 // memory after the stream's end, where the harness leaves $FF, and stops.
 // An equal output shows that it read exactly the cut run past the end.
-TEST_F(DepackTest, TruncatedStreamsStopAfterTheCutRun) {
+TEST_F(TargetDepackTest, TruncatedStreamsStopAfterTheCutRun) {
   const std::string whole =
       H("02 41 42 43") + H("83 44") + H("7F") + Seq(0x80, 128) + H("FF 45");  // 137 bytes
   static const struct {
@@ -214,7 +214,7 @@ TEST_F(DepackTest, TruncatedStreamsStopAfterTheCutRun) {
   }
 }
 
-TEST_F(DepackTest, CodeSizes) {
+TEST_F(TargetDepackTest, CodeSizes) {
   test::TempDir dir;
   test::WriteFile(dir / "stream.pck", "");
   for (const Routine& routine : kRoutines) {

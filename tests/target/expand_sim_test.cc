@@ -72,9 +72,9 @@ std::string FlawlessSource(unsigned seed, int lines, int vocabulary) {
   return source;
 }
 
-class ExpandTest : public sim::SimTest {};
+class TargetExpandTest : public sim::SimTest {};
 
-TEST_F(ExpandTest, ExpandsToTheFoldedSource) {
+TEST_F(TargetExpandTest, ExpandsToTheFoldedSource) {
   static const struct {
     const char* name;
     std::string source;
