@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Cycles per output byte of the target-side routines in target/, as the 6502
+# simulator sim65 (Debian package cc65) counts them, and their code sizes:
+# both depackers on the sample pictures packed by squashimg, the word
+# expander on the sample text rewritten by wordsquash. Each figure is a run
+# of the harness of tests/target less a run of the same harness that only
+# sets the output pointer, divided by the bytes written. Cycle counts do not
+# depend on the machine. Needs dasm and sim65.
+# Usage: bench/target.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" >/dev/null
+bin=build/release/src
+dir=${BENCH_DIR:-build/bench}/target
+rm -rf "$dir"
+mkdir -p "$dir"
+
+run() {  # run <harness> <expected output> <dasm options...>: prints the cycles
+  local harness=$1 expected=$2 size
+  size=$(stat -c %s "$expected")
+  shift 2
+  dasm "tests/target/$harness" -o"$dir/program.bin" -f3 -s"$dir/program.sym" -I"$dir" -Itarget \
+    -v0 -DSIZE="$size" "$@" >"$dir/dasm.log" || { cat "$dir/dasm.log" >&2; exit 1; }
+  # sim65 -c writes "N cycles" right after the program's output.
+  sim65 -c "$dir/program.bin" >"$dir/run.out"
+  if ! grep -q -- -DSKIP=1 <<<"$*" && ! head -c "$size" "$dir/run.out" | cmp -s - "$expected"; then
+    echo "wrong output from $harness $*" >&2
+    exit 1
+  fi
+  tail -c +$((size + 1)) "$dir/run.out" | awk '{ print $1 }'
+}
+bytes() {  # bytes <label> <label after>: the distance in the last symbol file
+  local from to
+  from=$(awk -v l="$1" '$1 == l { print $2 }' "$dir/program.sym")
+  to=$(awk -v l="$2" '$1 == l { print $2 }' "$dir/program.sym")
+  echo $((16#$to - 16#$from))
+}
+report() {  # report <routine> <data> <bytes> <cycles> <harness cycles>
+  printf '%-13s %-11s %8d %10d %8.2f\n' "$1" "$2" "$3" $(($4 - $5)) \
+    "$(echo "($4 - $5) / $3" | bc -l)"
+}
+
+printf '%-13s %-11s %8s %10s %8s\n' routine data bytes cycles per_byte
+for fast in 0 1; do
+  name=$([ $fast = 1 ] && echo depack_fast || echo depack_small)
+  for pic in title noise level1; do
+    "$bin/codec/squashimg" "samples/$pic.pic" "$dir/stream.pck"
+    packed=$(stat -c %s "$dir/stream.pck")
+    set -- -DFAST=$fast -DPACKED="$packed" -DINPLACE=0
+    total=$(run depack_harness.asm "samples/$pic.pic" "$@")
+    alone=$(run depack_harness.asm "samples/$pic.pic" "$@" -DSKIP=1)
+    report "$name" "$pic.pic" "$(stat -c %s "samples/$pic.pic")" "$total" "$alone"
+  done
+  sizes+=("$name $(bytes sim_depack sim_depackend)")
+done
+
+"$bin/wordsquash/wordsquash" samples/text.asm "$dir/text.asm" >/dev/null
+# The expected text: the source with its strings folded to upper case and
+# their joiners dropped (the strings of samples/text.asm are plain: one per
+# line, no quote, no joiner at an end).
+{
+  printf '\tprocessor 6502\n\torg 0\n'
+  perl -pe 's/"([^"]*)"/my $s = $1; $s =~ tr|a-z+|A-Z|d; "\"$s\""/ge' samples/text.asm
+} >"$dir/folded.asm"
+dasm "$dir/folded.asm" -o"$dir/folded.bin" -f3 -v0 >/dev/null
+total=$(run expand_harness.asm "$dir/folded.bin" -DPUT=0)
+alone=$(run expand_harness.asm "$dir/folded.bin" -DPUT=0 -DSKIP=1)
+report expand_words text.asm "$(stat -c %s "$dir/folded.bin")" "$total" "$alone"
+sizes+=("expand_words $(bytes sim_expand sim_expandend)")
+
+echo
+for s in "${sizes[@]}"; do
+  set -- $s
+  printf 'code size %-13s %4d bytes\n' "$1" "$2"
+done
