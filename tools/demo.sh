@@ -63,3 +63,21 @@ if command -v dasm >/dev/null; then
 else
   echo "(dasm is not installed: the assembled sizes are not shown)"
 fi
+
+echo
+echo "== target routines: the demo program of samples/ in the 6502 simulator"
+if command -v sim65 >/dev/null && command -v dasm >/dev/null; then
+  vars=(OUT="$PWD/$out/make" SQUASHIMG="$PWD/$bin/codec/squashimg"
+        WORDSQUASH="$PWD/$bin/wordsquash/wordsquash")
+  make -s -C samples "${vars[@]}" "$PWD/$out/make/demo.bin" >/dev/null
+  make -s -C samples "${vars[@]}" demo | tee "$out/demo.txt"
+  sum=$(od -An -v -tu1 samples/level1.pic | awk '{ for (i = 1; i <= NF; i++) s += $i }
+    END { printf "%04X", s % 65536 }')
+  if grep -q "sum of the bytes \$$sum\$" "$out/demo.txt"; then
+    echo "(the sum is that of samples/level1.pic)"
+  else
+    echo "(SUM DIFFERS from samples/level1.pic: \$$sum)"
+  fi
+else
+  echo "(sim65 or dasm is not installed: the demo program is not run)"
+fi
