@@ -7,8 +7,9 @@
 ;   depacksrc  start of the packed stream; left at its end
 ;   depackend  first address after the stream
 ;   depackdst  where the data go; left just past them
-; Set them and call depack. It changes A, X, Y and the flags, uses 3 bytes
-; of the hardware stack, and reads and writes no other memory.
+; Set them and call depack. It changes A, X, Y and the flags, uses 1 byte
+; of stack besides its return address, and touches no other memory than
+; the stream and the output.
 ;
 ; A truncated stream, whose last run needs bytes past depackend, gets them
 ; from the memory after it: the routine reads at most that one cut run past
@@ -25,9 +26,10 @@
 ;   byte, and at the end, depackdst <= depacksrc. doc/packed_stream.md tells
 ;   how far past the output the stream must end for that.
 ;
-; Each run counts Y up to 0 over pointers moved back by 256 - length, so a
-; byte of a literal run costs 16 cycles (17 where the read crosses a page),
-; one of a repeat run 11, and a run about 60 cycles more.
+; A literal run counts Y up to 0 over both pointers moved back by
+; 256 - length, a repeat run counts Y down to 0, so a byte of a literal run
+; costs 16 cycles (17 where the read crosses a page), one of a repeat run 11,
+; and each run 60 to 70 cycles more.
 
 depacksrc = depackzp
 depackend = depackzp+2

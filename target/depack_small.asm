@@ -9,7 +9,8 @@
 ;   depackend  first address after the stream
 ;   depackdst  where the data go; left just past them
 ; Set them and call depack. It changes A, X, Y and the flags, uses 2 bytes
-; of the hardware stack, and reads and writes no other memory.
+; of stack besides its return address, and touches no other memory than
+; the stream and the output.
 ;
 ; The stream is over once depacksrc has reached depackend. A truncated
 ; stream, whose last run needs bytes past depackend, gets them from the
@@ -17,9 +18,12 @@
 ; and then stops, as depacksrc has passed depackend. depackend must not
 ; exceed $FF7F, so that the pointer cannot wrap around past $FFFF.
 ;
-; Memory layouts: the output may lie anywhere that does not overlap the
-; stream, or the stream may lie at the end of the output area (see
-; depack_fast.asm for the rule that an in-place layout must keep).
+; Memory layouts: the output lies after the stream, or anywhere else that
+; does not overlap it; or in place, the stream at the end of the output area,
+; as long as the output never overtakes the stream: before each control
+; byte, and at the end, depackdst <= depacksrc. Each run is read before it
+; is written, literal runs byte by byte upwards. doc/packed_stream.md tells
+; how far past the output the stream must end for that.
 
 depacksrc = depackzp
 depackend = depackzp+2

@@ -16,12 +16,11 @@
 ; the character in A, and must return with X and Y as they were.
 ; Set the pointers and call expandwords. It changes A, X, Y and the flags.
 ;
-; Cost, in cycles, without expandput:
-;   a byte below 96      41
-;   word code 96 + k     about 62 + 12 k, plus 18 per character of the word
-; So the most frequent words, which have the lowest codes, are the cheapest.
-; With expandput, add the routine's own cycles and 6 per character, less
-; 8 per byte below 96 and 14 per word code.
+; Cost in cycles: 40 for a byte below 96, and 75 + 12 k + 18 L for word
+; code 96 + k whose entry has L characters (the walk over the lengths of the
+; entries before it takes the 12 k), so the most frequent words, which have
+; the lowest codes, are the cheapest. With expandput: 35 and 62 + 12 k + 18 L,
+; and the routine's own cycles for each character.
 
 expandsrc  = expandzp
 expandend  = expandzp+2
