@@ -3,7 +3,8 @@
 ; word code, writes the text of dictionary entry byte - 96. The entries are
 ; found as wordsquash lays them out: one after another from mostusedword0,
 ; their lengths in wordlengthtbl. Without a dictionary (no wordlengthtbl)
-; every byte is copied as it is.
+; every byte is copied as it is. The range must hold text only: an
+; instruction or a number from 96 up in it reads as a word code too.
 ;
 ; Before the include, define expandzp: the first of 8 free zero-page bytes
 ; (6 with expandput). They hold pointers, low byte first:
