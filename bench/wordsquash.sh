@@ -5,6 +5,9 @@
 # time is: the 64 MiB median against 8 times the 8 MiB one.
 #   bench/wordsquash.sh            # 10 runs each
 #   RUNS=30 bench/wordsquash.sh
+#   REFERENCE=old/wordsquash bench/wordsquash.sh
+# With REFERENCE, another build of wordsquash (an older commit's, say) is timed
+# as well, in rounds with this one, and their ratio is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-10}
@@ -39,6 +42,24 @@ awk -v ws8="${t[ws8]}" -v wc8="${t[wc8]}" -v ws64="${t[ws64]}" -v wc64="${t[wc64
   printf "wordsquash throughput  %.0f MB/s on 64 MiB (both passes)\n", 64 * 1.048576 / ws64
   printf "linearity: 64 MiB / (8 x 8 MiB) = %.3f   (target: within 10%% of 1)\n", ws64 / (8 * ws8)
 }'
+if [ -n "${REFERENCE:-}" ]; then
+  # Rounds of 5 runs of each, one after the other, so that a change in the
+  # machine's load reaches both alike; each round gives the ratio of its two
+  # medians, and the middle of those ratios is printed with their range.
+  for mib in 8 64; do
+    src="$work/text$mib.asm"
+    rm -f "$work/ratios$mib"
+    for ((round = 0; round < (runs + 4) / 5; round++)); do
+      hyperfine -N --warmup 1 --runs 5 --export-csv "$work/pair.csv" \
+        "$REFERENCE $src $work/ref$mib.asm" "$bin $src $work/out$mib.asm" >/dev/null 2>>"$work/hyperfine.log"
+      awk -F, 'NR == 2 { r = $4 } NR == 3 { print $4 / r }' "$work/pair.csv" >>"$work/ratios$mib"
+    done
+    sort -g "$work/ratios$mib" | awk -v mib="$mib" '{ q[NR] = $1 } END {
+      printf "%2d MiB: this build / reference = %.3f (%.3f to %.3f over %d rounds of 5 runs each)\n",
+        mib, (q[int((NR + 1) / 2)] + q[int(NR / 2) + 1]) / 2, q[1], q[NR], NR }'
+  done
+fi
+
 # Storage is fixed: the peak resident size does not grow with the source.
 if [ -x /usr/bin/time ]; then
   for mib in 8 64; do

@@ -3,6 +3,7 @@
 // line) and checks that the rewritten text, with every code expanded to its
 // dictionary entry, is the source with its strings folded to upper case and
 // its joiners dropped: no character is lost, moved or carried to a later line.
+// The flaw lines must be those of the plain model.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,5 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
                             run.dictionary->length(k));
   }
   if (plain::ExpandCodes(run.text, dictionary) != plain::FoldStrings(source)) abort();
+  if (run.flaws != plain::Wordsquash(source).flaws) abort();
   return 0;
 }

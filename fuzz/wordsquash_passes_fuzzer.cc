@@ -1,6 +1,7 @@
 // Runs both passes of wordsquash on arbitrary bytes and checks the console
-// report, the rewritten text and the tables against the plain model. The
-// first input byte picks the window size in which the passes read the source.
+// report, the rewritten text, the tables, the flaw lines and the count of
+// flaws that decides the exit status against the plain model. The first input
+// byte picks the window size in which the passes read the source.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     abort();
   }
   plain::Run expected = plain::Wordsquash(source);
-  if (run.report != expected.report || run.text != expected.text || run.tables != expected.tables) {
+  if (run.report != expected.report || run.text != expected.text || run.tables != expected.tables ||
+      run.flaws != expected.flaws || (run.notes.flaws.total() > 0 ? 3 : 0) != expected.status ||
+      run.stats->bytes != static_cast<int64_t>(source.size()) ||
+      run.notes.bytes != run.stats->bytes) {
     abort();
   }
   return 0;

@@ -65,6 +65,22 @@ else
 fi
 
 echo
+echo "== wordsquash: a small made-up source with flaws"
+# A backquote inside a string, a joiner that takes the closing quote, and a
+# string cut by a zero byte: the destination is written, the flaws are listed
+# after the report, and the status is 3.
+printf '%s\n' \
+  'look:   dc.b "You see the lamp. Type `take lamp'"'"' to take it",0' \
+  'grade:  dc.b "Grade B+", len, "the lamp is lit",0' \
+  'lamp:   dc.b "The lamp is old",0' >"$out/flawed.asm"
+printf 'cut:    dc.b "the end\0",0\n' >>"$out/flawed.asm"
+sed 's/^/   /' "$out/flawed.asm" | tr '\0' '@'
+echo "   (@ stands for the zero byte)"
+status=0
+"$bin/wordsquash/wordsquash" "$out/flawed.asm" "$out/flawed.dict.asm" || status=$?
+echo "exit status $status; the rewritten text:"
+head -n 4 "$out/flawed.dict.asm" | sed 's/^/   /'
+
 echo "== target routines: the demo program of samples/ in the 6502 simulator"
 if command -v sim65 >/dev/null && command -v dasm >/dev/null; then
   vars=(OUT="$PWD/$out/make" SQUASHIMG="$PWD/$bin/codec/squashimg"

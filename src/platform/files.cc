@@ -25,6 +25,28 @@ int OpenSource(const char* path) {
   return fd;
 }
 
+int OpenRegularSource(const char* path, FileIdentity* identity) {
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer. O_NOCTTY: a
+  // terminal named as the source does not become the controlling terminal.
+  int fd;
+  do {
+    fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  identity->device = static_cast<uint64_t>(st.st_dev);
+  identity->inode = static_cast<uint64_t>(st.st_ino);
+  identity->size = static_cast<int64_t>(st.st_size);
+  identity->modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return fd;
+}
+
 int OpenDestination(const char* path, int source_fd) {
   // Open without O_TRUNC, compare identities, and only then truncate: a check
   // by name before opening could be raced, this one cannot.

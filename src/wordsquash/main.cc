@@ -1,7 +1,9 @@
 // wordsquash <src> <dest>: packs the words inside the strings of an assembler
 // source into one-byte codes of a dictionary of the most used words, and
 // appends the dictionary as assembler data. The source is read twice: once to
-// count the words and print the report, once to rewrite it.
+// count the words and print the report, once to rewrite it; so it must be a
+// regular file that does not change in between. The flaws that the rewrite
+// finds are listed after the report.
 #include <unistd.h>
 
 #include "platform/byte_io.h"
@@ -11,7 +13,15 @@
 
 namespace {
 
-enum class Outcome { kDone, kUsage, kSourceOpen, kSourceRead, kDestinationOpen, kDestinationWrite };
+enum class Outcome {
+  kDone,
+  kUsage,
+  kSourceOpen,
+  kSourceRead,
+  kDestinationOpen,
+  kDestinationWrite,
+  kFlawed
+};
 
 // Every message and exit status of the program, in one place.
 int Finish(Outcome outcome) {
@@ -25,6 +35,7 @@ int Finish(Outcome outcome) {
       {"Inputfile read error\n", 2},
       {"outputfile open error\n", 2},
       {"outputfile write error\n", 2},
+      {"", 3},  // the flaw lines have been printed
   };
   const auto& end = kEnds[static_cast<int>(outcome)];
   platform::Print(end.message);
@@ -36,6 +47,7 @@ platform::IoBlock out_block;
 uint8_t report_buffer[16 * 1024];
 wordsquash::Statistics stats;
 wordsquash::Dictionary dictionary;
+wordsquash::RewriteNotes notes;
 
 }  // namespace
 
@@ -45,7 +57,8 @@ int main(int argc, char** argv) {
   const char* source_path = argv[1];
   const char* destination_path = argv[2];
 
-  int source_fd = platform::OpenSource(source_path);
+  platform::FileIdentity counted_file;
+  int source_fd = platform::OpenRegularSource(source_path, &counted_file);
   if (source_fd < 0) return Finish(Outcome::kSourceOpen);
   PassResult counted;
   {
@@ -63,9 +76,15 @@ int main(int argc, char** argv) {
   report.Flush();
 
   // The source is opened again before the destination is created, so that a
-  // destination that is the source itself is refused before it is truncated.
-  source_fd = platform::OpenSource(source_path);
+  // destination that is the source itself is refused before it is truncated,
+  // and a source changed since the count makes no destination.
+  platform::FileIdentity rewritten_file;
+  source_fd = platform::OpenRegularSource(source_path, &rewritten_file);
   if (source_fd < 0) return Finish(Outcome::kSourceOpen);
+  if (rewritten_file != counted_file) {
+    platform::CloseSource(source_fd);
+    return Finish(Outcome::kSourceRead);
+  }
   int destination_fd = platform::OpenDestination(destination_path, source_fd);
   if (destination_fd < 0) {
     platform::CloseSource(source_fd);
@@ -75,11 +94,16 @@ int main(int argc, char** argv) {
   platform::Reader reader(source);
   platform::FdSink destination(destination_fd);
   platform::Writer writer(destination, &out_block);
-  PassResult rewritten = wordsquash::RewriteText(reader, dictionary, writer);
-  if (rewritten == PassResult::kOk) wordsquash::AppendTables(dictionary, writer);
+  // The same bytes as the count, or the dictionary may not fit the text.
+  bool read = wordsquash::RewriteText(reader, dictionary, writer, &notes) == PassResult::kOk &&
+              notes.bytes == stats.bytes;
+  if (read) wordsquash::AppendTables(dictionary, writer);
   bool written = writer.Finish();
   platform::CloseSource(source_fd);
-  if (rewritten != PassResult::kOk) return Finish(Outcome::kSourceRead);
+  if (!read) return Finish(Outcome::kSourceRead);
   if (!written) return Finish(Outcome::kDestinationWrite);
-  return Finish(Outcome::kDone);
+  if (notes.flaws.total() == 0) return Finish(Outcome::kDone);
+  wordsquash::WriteFlaws(notes.flaws, report);
+  report.Flush();
+  return Finish(Outcome::kFlawed);
 }

@@ -23,10 +23,18 @@ struct CountAction {
   }
 };
 
+// Bit 7 of a byte of the result is set where that byte of `lane` is 96 or
+// more, a byte that the target takes for a word code: bit 7 is set already,
+// or adding 32 to the low seven bits carries into it. Other bits are noise.
+inline uint64_t CodeBytes(uint64_t lane) {
+  return ((lane & 0x7F7F7F7F7F7F7F7Fu) + 0x2020202020202020u) | lane;
+}
+
 // The rewrite pass's actions, writing into a span reserved for the whole line.
 struct RewriteAction {
   const Dictionary& dictionary;
   uint8_t* out;
+  uint8_t code_byte = 0;  // the first byte from 96 up written in a word; 0 for none
 
   void Outside(const uint8_t* text, size_t size) {
     std::memcpy(out, text, size);
@@ -48,6 +56,12 @@ struct RewriteAction {
       // overwritten by what follows, or lie beyond the line.
       std::memcpy(out, key.lanes, kKeySize);
       out += size;
+      // Folded letters stand below 96, and the key's padding is zero.
+      uint64_t codes = CodeBytes(key.lanes[0]) | CodeBytes(key.lanes[1]) | CodeBytes(key.lanes[2]) |
+                       CodeBytes(key.lanes[3]);
+      if ((codes & 0x8080808080808080u) != 0) [[unlikely]] {
+        FindCodeByte(key.bytes(), size);
+      }
       return;
     }
     // The code closes the string in front of it and opens one behind it.
@@ -61,8 +75,22 @@ struct RewriteAction {
     *out++ = kQuote;
   }
   void Folded(const uint8_t* text, size_t size) {
-    for (size_t i = 0; i < size; ++i) out[i] = Fold(text[i]);
+    uint8_t highest = 0;
+    for (size_t i = 0; i < size; ++i) {
+      out[i] = Fold(text[i]);
+      highest = out[i] > highest ? out[i] : highest;
+    }
+    if (highest >= kFirstCode) [[unlikely]] {
+      FindCodeByte(out, size);
+    }
     out += size;
+  }
+  // Keeps the first byte from 96 up of the folded `word`, unless the line
+  // has one already.
+  void FindCodeByte(const uint8_t* word, size_t size) {
+    for (size_t i = 0; i < size && code_byte == 0; ++i) {
+      if (word[i] >= kFirstCode) code_byte = word[i];
+    }
   }
 };
 
@@ -82,6 +110,7 @@ PassResult CountWords(platform::Reader& source, Statistics* stats) {
     size_t start = static_cast<size_t>(static_cast<const uint8_t*>(colon) - text) + 1;
     ScanText(text, size, start, action);
   }
+  stats->bytes = lines.bytes();
   return source.failed() ? PassResult::kReadError : PassResult::kOk;
 }
 
@@ -105,15 +134,25 @@ void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform
 }
 
 PassResult RewriteText(platform::Reader& source, const Dictionary& dictionary,
-                       platform::Writer& out) {
+                       platform::Writer& out, RewriteNotes* notes) {
   TextLines lines(source);
+  LineFlaws line;  // of the source line being read
   const uint8_t* text;
   size_t size;
   while (lines.Next(&text, &size)) {
     RewriteAction action{dictionary, out.Reserve(kMinRewriteBuffer)};
-    ScanText(text, size, 0, action);
+    line.open_string |= ScanText(text, size, 0, action);
     out.Commit(action.out);
+    if (line.code_byte == 0) line.code_byte = action.code_byte;
+    line.zero_byte |= lines.cut_by_zero();
+    if (lines.ends_line()) {
+      notes->flaws.Note(line);
+      line = LineFlaws{line.line + 1};
+    }
   }
+  // The last line, when the source does not end with a line end.
+  notes->flaws.Note(line);
+  notes->bytes = lines.bytes();
   return source.failed() ? PassResult::kReadError : PassResult::kOk;
 }
 

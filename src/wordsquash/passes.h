@@ -4,7 +4,8 @@
 // counts the words inside strings after the first colon, and the dictionary is
 // chosen from the counts. The rewrite pass reads the source again, replaces
 // every dictionary word inside a string, on any line, by its code and folds
-// every other word to upper case, and the dictionary tables are appended.
+// every other word to upper case, notes the source's flaws (flaws.h), and the
+// dictionary tables are appended.
 // The formats of the console report and of the destination are described in
 // README.md (wordsquash section).
 #ifndef WORDSQUASH_PASSES_H_
@@ -14,6 +15,7 @@
 #include <cstdint>
 
 #include "platform/byte_io.h"
+#include "wordsquash/flaws.h"
 #include "wordsquash/scanner.h"
 #include "wordsquash/word_table.h"
 
@@ -23,6 +25,7 @@ enum class PassResult { kOk, kReadError };
 
 // What the statistics pass counts. Meant to be static: it is large.
 struct Statistics {
+  int64_t bytes = 0;   // bytes of the source read
   int64_t labels = 0;  // labelled lines read
   int64_t words = 0;   // words counted, of any length
   WordTable table;     // the words of 2 to 31 characters; size() is the distinct count
@@ -44,12 +47,20 @@ constexpr size_t MaxRewrittenLength(size_t length) { return length / 2 * 7 + len
 // rewritten line, and room for a folded word to be stored whole after it.
 inline constexpr size_t kMinRewriteBuffer = MaxRewrittenLength(kMaxLineLength) + kKeySize;
 
-// Rewrites every text line of `source` into `out`. Characters of a string left
-// open at the end of a text line are written folded, in their place. The
-// writer's capacity is at least kMinRewriteBuffer. kReadError when the source
-// fails before its end; what was rewritten up to then has been written.
+// What the rewrite pass learns of the source besides what it writes. Meant to
+// start cleared.
+struct RewriteNotes {
+  int64_t bytes = 0;  // bytes of the source read
+  FlawList flaws;
+};
+
+// Rewrites every text line of `source` into `out`, and notes in `notes` the
+// bytes read and the flaws found. Characters of a string left open at the end
+// of a text line are written folded, in their place. The writer's capacity is
+// at least kMinRewriteBuffer. kReadError when the source fails before its
+// end; what was rewritten up to then has been written.
 PassResult RewriteText(platform::Reader& source, const Dictionary& dictionary,
-                       platform::Writer& out);
+                       platform::Writer& out, RewriteNotes* notes);
 
 // Appends the dictionary lines and the length table that follow the text.
 void AppendTables(const Dictionary& dictionary, platform::Writer& out);

@@ -1,15 +1,15 @@
 #include "wordsquash/scanner.h"
 
 namespace wordsquash {
-namespace {
 
-// Length of the text of a line: up to its first zero byte.
-size_t TextLength(const uint8_t* line, size_t size) {
-  const void* zero = std::memchr(line, 0, size);
-  return zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - line) : size;
+void TextLines::Measure(const uint8_t* text, size_t n, size_t* size) {
+  // The text ends at the first zero byte; the line end, if any, is last.
+  const void* zero = std::memchr(text, 0, n);
+  cut_by_zero_ = zero != nullptr;
+  ends_line_ = text[n - 1] == kLineEnd;
+  bytes_ += static_cast<int64_t>(n);
+  *size = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - text) : n;
 }
-
-}  // namespace
 
 bool TextLines::Next(const uint8_t** text, size_t* size) {
   if (!reader_.Fill()) return false;
@@ -27,7 +27,7 @@ bool TextLines::Next(const uint8_t** text, size_t* size) {
       std::memcpy(line_, start, n);
       *text = line_;
     }
-    *size = TextLength(*text, n);
+    Measure(*text, n, size);
     return true;
   }
   // The line goes on in the next window, or the source ends within it.
@@ -44,7 +44,7 @@ bool TextLines::Next(const uint8_t** text, size_t* size) {
     if (end) limit = static_cast<size_t>(static_cast<const uint8_t*>(end) - start) + 1;
   }
   *text = line_;
-  *size = TextLength(line_, n);
+  Measure(line_, n, size);
   return true;
 }
 

@@ -69,8 +69,22 @@ class TextLines {
   // left (end of the source, or a read error: see Reader::failed()).
   bool Next(const uint8_t** text, size_t* size);
 
+  // Of the text line that Next() gave last: whether a zero byte ended its
+  // text early, and whether it ends its source line (it holds the line end).
+  bool cut_by_zero() const { return cut_by_zero_; }
+  bool ends_line() const { return ends_line_; }
+  // Bytes of the source taken into text lines so far.
+  int64_t bytes() const { return bytes_; }
+
  private:
+  // Notes what the line [text, text + n) just taken holds, and sets *size to
+  // the length of its text.
+  void Measure(const uint8_t* text, size_t n, size_t* size);
+
   platform::Reader& reader_;
+  bool cut_by_zero_ = false;
+  bool ends_line_ = false;
+  int64_t bytes_ = 0;
   uint8_t line_[kMaxLineLength + kScanSlack] = {};
 };
 
@@ -109,16 +123,17 @@ inline uint64_t SpecialMask(const uint8_t* p) {
 //   Delimiter(c)    a delimiter inside a string, after the word it ends;
 //   Pending(p, n)   n >= 1 bytes of a string still open at the end of the text.
 // Joiners inside strings are reported by nothing. text[size, size +
-// kScanSlack) must be readable.
+// kScanSlack) must be readable. Returns true when the text ends inside a
+// string.
 template <class Action>
-inline void ScanText(const uint8_t* text, size_t size, size_t start, Action& action) {
+inline bool ScanText(const uint8_t* text, size_t size, size_t start, Action& action) {
   size_t i = start;
   while (i < size) {
     // Outside a string only the quote matters.
     const void* quote = std::memchr(text + i, kQuote, size - i);
     size_t open = quote ? static_cast<size_t>(static_cast<const uint8_t*>(quote) - text) : size;
     if (open > i) action.Outside(text + i, open - i);
-    if (!quote) return;
+    if (!quote) return false;
     action.Quote();
     i = open + 1;
     size_t word = i;  // the word buffer holds text[word, pos)
@@ -132,7 +147,7 @@ inline void ScanText(const uint8_t* text, size_t size, size_t start, Action& act
       while (mask == 0) {
         if (next >= size) {
           if (size > word) action.Pending(text + word, size - word);
-          return;
+          return true;
         }
         base = next;
         mask = SpecialMask(text + base);
@@ -155,7 +170,7 @@ inline void ScanText(const uint8_t* text, size_t size, size_t start, Action& act
       }
       // A joiner: the character after it is a delimiter or starts the next
       // word, never a quote or a joiner.
-      if (pos + 1 == size) return;
+      if (pos + 1 == size) return true;
       c = text[pos + 1];
       if (kCharClass.of[c] == kDelimiter) {
         action.Delimiter(c);
@@ -168,6 +183,7 @@ inline void ScanText(const uint8_t* text, size_t size, size_t start, Action& act
       mask = 0;
     }
   }
+  return false;
 }
 
 }  // namespace wordsquash

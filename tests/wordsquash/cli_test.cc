@@ -1,12 +1,23 @@
 // Tests of the wordsquash command line: console lines, exit statuses and the
-// files left behind, per behaviour.
+// files left behind, per behaviour: flaws, sources that cannot be read twice
+// and sources that change between the passes included.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_util.h"
+
+extern char** environ;
 
 namespace {
 
@@ -30,15 +41,39 @@ const char kDestination[] =
     "wordlengthtbl: dc.b 3\n               dc.b 4\n               dc.b 2\n"
     "               dc.b 4\n\n";
 
+// A code byte on line 2, and a joiner that takes the closing quote on line 3.
+const char kFlawedSource[] =
+    "start:  dc.b \"the cave is dark\",0\n"
+    "hall:   dc.b \"Type `look' in the dark cave\",0\n"
+    "grade:  dc.b \"Grade B+\", len, \"the end\",0\n";
+
+const char kFlawedReport[] =
+    "3 labels found.\n9 different words found.\n14 words total.\n1. THE (2 times)\n"
+    "2. CAVE (2 times)\n3. DARK (2 times)\n3 sorted words.\n";
+
+const char kFlaws[] =
+    "Inputfile line 2: byte 96 in a string reads as a word code\n"
+    "Inputfile line 3: string still open at the line end\n";
+
+// What the rules make of it, flaws and all.
+const char kFlawedDestination[] =
+    "start:  dc.b \"\",96,\" \",97,\" IS \",98,\"\",0\n"
+    "hall:   dc.b \"TYPE `LOOK' IN \",96,\" \",98,\" \",97,\"\",0\n"
+    "grade:  dc.b \"GRADE B\", LEN, \"the end\",0\n\n"
+    "mostusedword0: dc.b \"THE\"\nmostusedword1: dc.b \"CAVE\"\nmostusedword2: dc.b \"DARK\"\n\n"
+    "wordlengthtbl: dc.b 3\n               dc.b 4\n               dc.b 4\n\n";
+
 class WordsquashCliTest : public testing::Test {
  protected:
   void SetUp() override {
     test::WriteFile(dir_ / "src", kSource);
+    test::WriteFile(dir_ / "flawed", kFlawedSource);
     ASSERT_EQ(link((dir_ / "src").c_str(), (dir_ / "hard").c_str()), 0);
     ASSERT_EQ(symlink((dir_ / "src").c_str(), (dir_ / "soft").c_str()), 0);
   }
-  test::RunResult Run(const std::vector<std::string>& args) {
-    test::RunResult r = test::Run(WORDSQUASH, args);
+  test::RunResult Run(const std::vector<std::string>& args,
+                      const std::string& program = WORDSQUASH) {
+    test::RunResult r = test::Run(program, args);
     EXPECT_EQ(r.err, "");
     return r;
   }
@@ -55,6 +90,13 @@ TEST_F(WordsquashCliTest, RewritesTheSource) {
     EXPECT_EQ(r.out, kReport);
     EXPECT_EQ(test::ReadFile(dir_ / "dest"), kDestination);
   }
+}
+
+TEST_F(WordsquashCliTest, ListsFlawsAfterTheReport) {
+  test::RunResult r = Run({dir_ / "flawed", dir_ / "dest"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, std::string(kFlawedReport) + kFlaws);
+  EXPECT_EQ(test::ReadFile(dir_ / "dest"), kFlawedDestination);
 }
 
 TEST_F(WordsquashCliTest, Usage) {
@@ -86,6 +128,9 @@ TEST_F(WordsquashCliTest, Failures) {
       {"destination in a missing folder", dir_ / "src", dir_ / "no/dest",
        report + "outputfile open error\n"},
       {"full disk", dir_ / "src", "/dev/full", report + "outputfile write error\n"},
+      {"full disk, flaws not listed", dir_ / "flawed", "/dev/full",
+       kFlawedReport + std::string("outputfile write error\n")},
+      {"character device as source", "/dev/null", dir_ / "dest", "Inputfile open error\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -95,6 +140,158 @@ TEST_F(WordsquashCliTest, Failures) {
     EXPECT_FALSE(test::Exists(dir_ / "dest"));
     EXPECT_EQ(test::ReadFile(dir_ / "src"), kSource);
   }
+}
+
+// A source that is no regular file cannot be read twice: it is refused before
+// anything is printed, and a FIFO is not waited on.
+TEST_F(WordsquashCliTest, RefusesSourcesThatCannotBeReadTwice) {
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  const std::string program = WORDSQUASH;
+  const std::string src = dir_ / "src";
+  const std::string dest = dir_ / "dest";
+  static const struct {
+    const char* name;
+    std::string script;
+  } kCases[] = {
+      {"pipe on standard input", "cat " + src + " | " + program + " /dev/stdin " + dest},
+      {"process substitution", program + " <(cat " + src + ") " + dest},
+      // Killed after 10 s if the open waits for a writer: status 137.
+      {"FIFO without a writer",
+       "timeout -s KILL 10 " + program + " " + (dir_ / "fifo") + " " + dest},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    test::RunResult r = Run({"-c", c.script}, "/bin/bash");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "Inputfile open error\n");
+    EXPECT_FALSE(test::Exists(dest));
+  }
+}
+
+TEST_F(WordsquashCliTest, StandardInputFromAFileIsARegularSource) {
+  test::RunResult r = Run(
+      {"-c", std::string(WORDSQUASH) + " /dev/stdin " + (dir_ / "dest") + " < " + (dir_ / "src")},
+      "/bin/bash");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, kReport);
+  EXPECT_EQ(test::ReadFile(dir_ / "dest"), kDestination);
+}
+
+// Runs wordsquash on `args` with its standard output (and error) in a pipe
+// that holds less than the report: the program then waits in the middle of
+// printing it, after the first pass and before it opens the source again,
+// until `between` has run and the output is read.
+test::RunResult RunChangingTheSourceBetweenThePasses(const std::vector<std::string>& args,
+                                                     const std::function<void()>& between) {
+  test::RunResult result;
+  int out[2];
+  if (pipe(out) != 0) return result;
+  EXPECT_EQ(fcntl(out[0], F_SETPIPE_SZ, 4096), 4096);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<char*> argv = {const_cast<char*>(WORDSQUASH)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  int spawned = posix_spawn(&pid, WORDSQUASH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned == 0) {
+    pollfd ready = {out[0], POLLIN, 0};
+    EXPECT_EQ(poll(&ready, 1, 10000), 1);
+    between();
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(out[0], chunk, sizeof chunk)) > 0) {
+      result.out.append(chunk, static_cast<size_t>(got));
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  }
+  close(out[0]);
+  return result;
+}
+
+// Every word twice, 31 characters long: a report of 160 long ranking lines.
+std::string LongReportSource() {
+  std::string source;
+  for (int n = 0; n < 160; ++n) {
+    char word[32];
+    std::snprintf(word, sizeof word, "%s%c%c", std::string(29, 'w').c_str(), 'a' + n / 26,
+                  'a' + n % 26);
+    source += "l: dc.b \"" + std::string(word) + " " + word + "\",0\n";
+  }
+  return source;
+}
+
+TEST_F(WordsquashCliTest, SourceChangedBetweenThePassesMakesNoDestination) {
+  const std::string src = dir_ / "long";
+  static const struct {
+    const char* name;
+    std::function<void(const std::string&)> change;
+  } kCases[] = {
+      {"rewritten with another size",
+       [](const std::string& path) { test::WriteFile(path, "l: dc.b \"short\",0\n"); }},
+      {"same size, new modification time",
+       [](const std::string& path) {
+         struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+         utimensat(AT_FDCWD, path.c_str(), times, 0);
+       }},
+      {"replaced by a copy",
+       [](const std::string& path) {
+         test::WriteFile(path + ".copy", test::ReadFile(path));
+         std::rename((path + ".copy").c_str(), path.c_str());
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    test::WriteFile(src, LongReportSource());
+    test::RunResult counted = Run({src, dir_ / "dest"});
+    ASSERT_EQ(counted.status, 0);
+    ASSERT_GT(counted.out.size(), 4096u);
+    unlink((dir_ / "dest").c_str());
+    test::RunResult r =
+        RunChangingTheSourceBetweenThePasses({src, dir_ / "dest"}, [&] { c.change(src); });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, counted.out + "Inputfile read error\n");
+    EXPECT_FALSE(test::Exists(dir_ / "dest"));
+  }
+}
+
+// The destination is a FIFO that the test reads only once the source has
+// grown: the rewrite is then stopped on its first full output block, far from
+// the end of the source, and reads more bytes than the count did.
+TEST_F(WordsquashCliTest, SourceChangedDuringTheRewriteIsAReadError) {
+  std::string source;
+  while (source.size() < 2 * 1024 * 1024) source += kSource;
+  test::WriteFile(dir_ / "big", source);
+  const std::string fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  test::RunResult r;
+  std::thread program([&] { r = test::Run(WORDSQUASH, {dir_ / "big", fifo}); });
+  pollfd ready = {reader, POLLIN, 0};
+  EXPECT_EQ(poll(&ready, 1, 10000), 1);
+  EXPECT_TRUE(ready.revents & POLLIN);
+  FILE* grow = std::fopen((dir_ / "big").c_str(), "a");
+  ASSERT_NE(grow, nullptr);
+  std::fputs("more:   dc.b \"the end\",0\n", grow);
+  std::fclose(grow);
+  fcntl(reader, F_SETFL, 0);
+  char chunk[65536];
+  while (read(reader, chunk, sizeof chunk) > 0) {
+  }
+  program.join();
+  close(reader);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out.substr(r.out.find("sorted words.\n") + 14), "Inputfile read error\n");
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

@@ -20,8 +20,10 @@ struct CoreRun {
   std::string report;
   std::string text;    // rewritten source
   std::string tables;  // appended dictionary lines and length table
+  std::string flaws;   // the flaw lines that the program prints after the report
   std::unique_ptr<wordsquash::Statistics> stats = std::make_unique<wordsquash::Statistics>();
   std::unique_ptr<wordsquash::Dictionary> dictionary = std::make_unique<wordsquash::Dictionary>();
+  wordsquash::RewriteNotes notes;
 };
 
 // Both passes over `source`, read in windows of `window` bytes, written
@@ -50,7 +52,13 @@ inline CoreRun RunCore(const std::string& source, size_t window = SIZE_MAX,
     platform::Reader reader(failing);
     platform::StringSink sink(&run.text);
     platform::Writer writer(sink, buffer, sizeof buffer);
-    run.rewritten = wordsquash::RewriteText(reader, *run.dictionary, writer);
+    run.rewritten = wordsquash::RewriteText(reader, *run.dictionary, writer, &run.notes);
+    writer.Finish();
+  }
+  {
+    platform::StringSink sink(&run.flaws);
+    platform::Writer writer(sink, buffer, sizeof buffer);
+    wordsquash::WriteFlaws(run.notes.flaws, writer);
     writer.Finish();
   }
   {

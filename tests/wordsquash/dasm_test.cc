@@ -62,20 +62,22 @@ TEST(DasmTest, CodesExpandToTheFoldedStrings) {
   static const struct {
     const char* name;
     std::string source;
+    int status;  // 3: the open string in the comment is a flaw
   } kCases[] = {
-      {"sample", test::ReadFile(SAMPLES_DIR "/text.asm")},
+      {"sample", test::ReadFile(SAMPLES_DIR "/text.asm"), 0},
       {"joiners and open strings",
        "start:  dc.b \"the cave is dark\",0\n"
        "hall:   dc.b \"The hall+ is dark. A cave+man waits!\",0\n"
-       "        dc.b \"Dark cave\",0 ; \"the end\n"},
-      {"no dictionary", "a: dc.b \"one+two three\",0\n"},
+       "        dc.b \"Dark cave\",0 ; \"the end\n",
+       3},
+      {"no dictionary", "a: dc.b \"one+two three\",0\n", 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     ASSERT_FALSE(c.source.empty());
     test::TempDir dir;
     test::WriteFile(dir / "src", c.source);
-    ASSERT_EQ(test::Run(WORDSQUASH, {dir / "src", dir / "dest"}).status, 0);
+    ASSERT_EQ(test::Run(WORDSQUASH, {dir / "src", dir / "dest"}).status, c.status);
 
     Assembled packed = Assemble(dasm, dir, "packed", test::ReadFile(dir / "dest"));
     Assembled folded = Assemble(dasm, dir, "folded", plain::FoldStrings(c.source));

@@ -1,5 +1,6 @@
 #include "plain_model.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -19,10 +20,11 @@ std::string Upper(std::string s) {
 
 // The string rules over text[start, end): `word` gets each finished word,
 // folded; `put` every character that the rewrite writes as it stands; what is
-// still in the word buffer at the end is returned.
+// still in the word buffer at the end is returned, and *open tells whether the
+// text ended inside a string.
 std::string Scan(const std::string& text, size_t start,
                  const std::function<void(const std::string&)>& word,
-                 const std::function<void(char)>& put) {
+                 const std::function<void(char)>& put, bool* open = nullptr) {
   bool inside = false;
   std::string buffer;
   auto word_end = [&] {
@@ -53,7 +55,16 @@ std::string Scan(const std::string& text, size_t start,
       buffer += c;
     }
   }
+  if (open != nullptr) *open = inside;
   return buffer;
+}
+
+// The first byte of `written` that the target reads as a word code, or 0.
+unsigned char CodeByte(const std::string& written) {
+  for (char c : written) {
+    if (static_cast<unsigned char>(c) >= 96) return static_cast<unsigned char>(c);
+  }
+  return 0;
 }
 
 std::string Format(const char* format, long long number, const std::string& s = "") {
@@ -64,8 +75,9 @@ std::string Format(const char* format, long long number, const std::string& s = 
 
 }  // namespace
 
-std::vector<std::string> TextLines(const std::string& source) {
-  std::vector<std::string> lines;
+std::vector<TextLine> TextLines(const std::string& source) {
+  std::vector<TextLine> lines;
+  long long number = 1;
   size_t i = 0;
   while (i < source.size()) {
     size_t n = 0;
@@ -73,7 +85,9 @@ std::vector<std::string> TextLines(const std::string& source) {
       if (source[i + n++] == '\n') break;
     }
     std::string piece = source.substr(i, n);
-    lines.push_back(piece.substr(0, piece.find('\0')));
+    size_t zero = piece.find('\0');
+    lines.push_back({piece.substr(0, zero), number, zero != std::string::npos});
+    number += std::count(piece.begin(), piece.end(), '\n');
     i += n;
   }
   return lines;
@@ -81,12 +95,12 @@ std::vector<std::string> TextLines(const std::string& source) {
 
 Run Wordsquash(const std::string& source) {
   Run run;
-  std::vector<std::string> lines = TextLines(source);
   std::vector<std::string> words;
   std::vector<long long> counts;
   long long labels = 0;
   long long total = 0;
-  for (const std::string& line : lines) {
+  for (const TextLine& text_line : TextLines(source)) {
+    const std::string& line = text_line.text;
     size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
     ++labels;
@@ -123,9 +137,24 @@ Run Wordsquash(const std::string& source) {
   }
   run.report += Format("%lld sorted words.\n", static_cast<long long>(run.dictionary.size()));
 
-  for (const std::string& line : lines) {
+  // The flaws of each source line, kind by kind, in the order they are listed.
+  struct LineFlaws {
+    long long number;
+    unsigned char code_byte = 0;
+    bool open = false;
+    bool zero = false;
+  };
+  std::vector<LineFlaws> flawed;
+  for (const TextLine& line : TextLines(source)) {
+    if (flawed.empty() || flawed.back().number != line.number) flawed.push_back({line.number});
+    LineFlaws& flaws = flawed.back();
+    auto written_in_a_word = [&](const std::string& w) {
+      run.text += w;
+      if (flaws.code_byte == 0) flaws.code_byte = CodeByte(w);
+    };
+    bool open = false;
     std::string pending = Scan(
-        line, 0,
+        line.text, 0,
         [&](const std::string& w) {
           for (size_t k = 0; k < run.dictionary.size(); ++k) {
             if (run.dictionary[k] == w) {
@@ -133,11 +162,29 @@ Run Wordsquash(const std::string& source) {
               return;
             }
           }
-          run.text += w;
+          written_in_a_word(w);
         },
-        [&](char c) { run.text += c; });
-    run.text += Upper(pending);
+        [&](char c) { run.text += c; }, &open);
+    written_in_a_word(Upper(pending));
+    flaws.open = flaws.open || open;
+    flaws.zero = flaws.zero || line.zero;
   }
+  std::vector<std::string> flaw_lines;
+  for (const LineFlaws& f : flawed) {
+    std::string at = Format("Inputfile line %lld: ", f.number);
+    if (f.code_byte != 0) {
+      flaw_lines.push_back(at +
+                           Format("byte %lld in a string reads as a word code\n", f.code_byte));
+    }
+    if (f.open) flaw_lines.push_back(at + "string still open at the line end\n");
+    if (f.zero) flaw_lines.push_back(at + "zero byte ends the line early\n");
+  }
+  for (size_t k = 0; k < flaw_lines.size() && k < 20; ++k) run.flaws += flaw_lines[k];
+  if (flaw_lines.size() > 20) {
+    run.flaws +=
+        Format("Inputfile: %lld more flaws\n", static_cast<long long>(flaw_lines.size() - 20));
+  }
+  run.status = flaw_lines.empty() ? 0 : 3;
 
   run.tables = "\n";
   for (size_t k = 0; k < run.dictionary.size(); ++k) {
@@ -155,7 +202,8 @@ Run Wordsquash(const std::string& source) {
 
 std::string FoldStrings(const std::string& source) {
   std::string out;
-  for (const std::string& line : TextLines(source)) {
+  for (const TextLine& text_line : TextLines(source)) {
+    const std::string& line = text_line.text;
     bool inside = false;
     for (size_t i = 0; i < line.size(); ++i) {
       char c = line[i];
@@ -240,6 +288,9 @@ std::string MakeSource(const std::string& choices) {
       "\r",
       ";",
       "\xE9",
+      "`",
+      "~",
+      "`go",
       "",
       ("the cave is dark and the door is north of the cave and the sun is dark the cave the "
        "door the sun a long line that runs on past the end of one text line")};
@@ -252,6 +303,27 @@ std::string MakeSource(const std::string& choices) {
       out += '\0';
     } else {
       out += kTokens[t];
+    }
+  }
+  return out;
+}
+
+std::string MakeFlawlessSource(const std::string& choices) {
+  static const char* const kWords[] = {"the", "The",  "cave", "Dark",  "is",   "a",   "I",
+                                       "sun", "door", "dOOr", "north", "west", "you", "re"};
+  static const char* const kBetween[] = {" ", " ", ", ", ".", "'", "-", "+", "! ", "?"};
+  static const char* const kStarts[] = {"lbl: dc.b \"", "  dc.b \"", "x:\tdc.b \""};
+  std::string out;
+  std::string line;
+  for (size_t i = 0; i < choices.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(choices[i]);
+    if (line.empty()) line = kStarts[c % 3];
+    line += kWords[c / 3 % (sizeof kWords / sizeof kWords[0])];
+    if (c % 11 == 0 || line.size() > 120 || i + 1 == choices.size()) {
+      out += line + "\",0\n";
+      line.clear();
+    } else {
+      line += kBetween[c / 7 % (sizeof kBetween / sizeof kBetween[0])];
     }
   }
   return out;

@@ -1,6 +1,6 @@
 // Tests of the wordsquash core in memory: the scanning rules, the console
-// report, the rewritten text and its tables, read errors, and agreement with
-// the plain model over many generated sources.
+// report, the rewritten text and its tables, the flaws, read errors, and
+// agreement with the plain model over many generated sources.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,7 @@
 namespace wordsquash {
 namespace {
 
+using namespace std::string_literals;
 using test::RunCore;
 
 // Records what the scanner reports: finished words folded, joined by '|';
@@ -41,7 +42,8 @@ std::string FoldedRewrite(const std::string& source) {
   platform::StringSink sink(&out);
   uint8_t buffer[kMinRewriteBuffer];
   platform::Writer writer(sink, buffer, sizeof buffer);
-  EXPECT_EQ(RewriteText(reader, empty, writer), PassResult::kOk);
+  RewriteNotes notes;
+  EXPECT_EQ(RewriteText(reader, empty, writer, &notes), PassResult::kOk);
   writer.Finish();
   return out;
 }
@@ -121,6 +123,7 @@ TEST(ScannerTest, CutsTheSourceIntoTextLines) {
       size_t size;
       while (lines.Next(&text, &size)) got.emplace_back(reinterpret_cast<const char*>(text), size);
       EXPECT_EQ(got, c.lines);
+      EXPECT_EQ(lines.bytes(), static_cast<int64_t>(c.source.size()));
     }
   }
 }
@@ -285,6 +288,71 @@ TEST(RewriteTest, TextAndTables) {
   }
 }
 
+TEST(RewriteTest, Flaws) {
+  const std::string code = "Inputfile line 1: byte ";
+  const std::string open = "Inputfile line 1: string still open at the line end\n";
+  const std::string zero = "Inputfile line 1: zero byte ends the line early\n";
+  std::string many;
+  for (int n = 0; n < 23; ++n) many += "\"~\"\n";
+  std::string twenty;
+  for (int n = 1; n <= 20; ++n) {
+    twenty +=
+        "Inputfile line " + std::to_string(n) + ": byte 126 in a string reads as a word code\n";
+  }
+  static const struct {
+    const char* name;
+    std::string source;
+    std::string flaws;
+  } kCases[] = {
+      {"none", "a: \"Hello, world! a-z A-Z 0-9 _^]\\[@\"\n", ""},
+      {"backquote", "a: dc.b \"type `show w'\",0\n",
+       code + "96 in a string reads as a word code\n"},
+      {"first code byte of the line is named", "\"x{y}\" \"\x7F\" \"caf\xC3\xA9\"\n",
+       code + "123 in a string reads as a word code\n"},
+      {"bytes 127 and 128 up", "\"a\x7F\"\n\"\xC3\xA9t\xE9\"\n",
+       code + "127 in a string reads as a word code\n"
+              "Inputfile line 2: byte 195 in a string reads as a word code\n"},
+      {"one-character word", "\"~\"", code + "126 in a string reads as a word code\n"},
+      {"overlong word", "\"" + std::string(40, 'x') + "\x80\"",
+       code + "128 in a string reads as a word code\n"},
+      {"outside strings", "lbl_{x}: dc.b \"ok\",200,`a ; \xE9\n", ""},
+      {"dictionary word is written as its code", "a: \"`go `go\"\n", ""},
+      {"joiner before the closing quote", "b: dc.b \"Grade B+\", len, \"the cave\",0\n", open},
+      {"unclosed string", "a: \"go\n", open},
+      {"joiner ends the text", "a: \"go+", open},
+      {"pending tail with a code byte", "a: \"go w\xFCst",
+       code + "252 in a string reads as a word code\n" + open},
+      {"zero byte", "a: \"x\"\0 junk\n"s, zero},
+      {"zero byte inside a string", "a: \"x\0y\"\n"s, open + zero},
+      {"line numbers count every line end, also those after a zero", "\n\0\"\n\n\"~\"\n"s,
+       "Inputfile line 2: zero byte ends the line early\n"
+       "Inputfile line 4: byte 126 in a string reads as a word code\n"},
+      {"a long line keeps one number, its kinds in order",
+       "\"" + std::string(158, ' ') + "\"~\"" + std::string(156, ' ') + "\0\n\"~"s,
+       code + "126 in a string reads as a word code\n" + open + zero +
+           "Inputfile line 2: byte 126 in a string reads as a word code\n"
+           "Inputfile line 2: string still open at the line end\n"},
+      {"twenty are all shown", many.substr(0, 80), twenty},
+      {"more than twenty", many, twenty + "Inputfile: 3 more flaws\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    test::CoreRun run = RunCore(c.source);
+    EXPECT_EQ(run.flaws, c.flaws);
+    EXPECT_EQ(run.rewritten, PassResult::kOk);
+  }
+}
+
+TEST(PassesTest, CountTheBytesRead) {
+  std::string source = "a: \"x\0y\"\n"s + std::string(400, 'z') + "\n\"w";
+  for (size_t window : {size_t{1}, size_t{7}, SIZE_MAX}) {
+    SCOPED_TRACE(window);
+    test::CoreRun run = RunCore(source, window);
+    EXPECT_EQ(run.stats->bytes, static_cast<int64_t>(source.size()));
+    EXPECT_EQ(run.notes.bytes, static_cast<int64_t>(source.size()));
+  }
+}
+
 TEST(PassesTest, ReadErrorsAreReported) {
   std::string source = "a: \"the cave the cave\"\nb: \"dark\"\n";
   for (size_t fail_at : {size_t{0}, size_t{1}, size_t{20}, source.size()}) {
@@ -299,12 +367,17 @@ TEST(PassesTest, ReadErrorsAreReported) {
 }
 
 // The program's passes against the plain model, over generated sources read
-// in windows small and large: same report, same text, same tables; and the
-// text with its codes expanded is the source folded inside strings.
+// in windows small and large: same report, same text, same tables, same flaws;
+// and the text with its codes expanded is the source folded inside strings.
+// Every other source is one without flaws.
 TEST(PassesTest, AgreeWithThePlainModel) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
-    std::string source = plain::MakeSource(test::RandomBytes(seed * 7 % 1500, 256, seed));
+    std::string choices = test::RandomBytes(seed * 7 % 1500, 256, seed);
+    std::string source = seed % 2 ? plain::MakeSource(choices) : plain::MakeFlawlessSource(choices);
     plain::Run expected = plain::Wordsquash(source);
+    if (seed % 2 == 0) {
+      ASSERT_EQ(expected.flaws, "") << "seed " << seed;
+    }
     for (size_t window : {size_t{1}, size_t{5}, size_t{160}, SIZE_MAX}) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", window " << window);
       test::CoreRun run = RunCore(source, window);
@@ -312,6 +385,8 @@ TEST(PassesTest, AgreeWithThePlainModel) {
       ASSERT_EQ(run.text, expected.text)
           << "first difference at " << test::FirstDifference(run.text, expected.text);
       ASSERT_EQ(run.tables, expected.tables);
+      ASSERT_EQ(run.flaws, expected.flaws);
+      ASSERT_EQ(run.notes.flaws.total() > 0 ? 3 : 0, expected.status);
     }
     ASSERT_EQ(plain::ExpandCodes(expected.text, expected.dictionary), plain::FoldStrings(source))
         << "seed " << seed;
