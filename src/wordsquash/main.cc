@@ -2,9 +2,8 @@
 // source into one-byte codes of a dictionary of the most used words, and
 // appends the dictionary as assembler data. The source is read twice: once to
 // count the words and print the report, once to rewrite it.
-#include <unistd.h>
-
 #include "platform/byte_io.h"
+#include "platform/entry.h"
 #include "platform/files.h"
 #include "wordsquash/passes.h"
 #include "wordsquash/word_table.h"
@@ -39,46 +38,46 @@ wordsquash::Dictionary dictionary;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, platform::PathChar** argv) {
   using wordsquash::PassResult;
   if (argc < 3) return Finish(Outcome::kUsage);
-  const char* source_path = argv[1];
-  const char* destination_path = argv[2];
+  const platform::PathChar* source_path = argv[1];
+  const platform::PathChar* destination_path = argv[2];
 
-  int source_fd = platform::OpenSource(source_path);
-  if (source_fd < 0) return Finish(Outcome::kSourceOpen);
+  platform::File source_file = platform::OpenSource(source_path);
+  if (!source_file.is_open()) return Finish(Outcome::kSourceOpen);
   PassResult counted;
   {
-    platform::FdSource source(source_fd, &in_block);
+    platform::FileSource source(source_file, &in_block);
     platform::Reader reader(source);
     counted = wordsquash::CountWords(reader, &stats);
   }
-  platform::CloseSource(source_fd);
+  platform::CloseSource(source_file);
   if (counted != PassResult::kOk) return Finish(Outcome::kSourceRead);
 
   wordsquash::ChooseDictionary(stats.table, &dictionary);
-  platform::FdSink console(STDOUT_FILENO);
+  platform::FileSink console(platform::StandardOutput());
   platform::Writer report(console, report_buffer, sizeof report_buffer);
   wordsquash::WriteReport(stats, dictionary, report);
   report.Flush();
 
   // The source is opened again before the destination is created, so that a
   // destination that is the source itself is refused before it is truncated.
-  source_fd = platform::OpenSource(source_path);
-  if (source_fd < 0) return Finish(Outcome::kSourceOpen);
-  int destination_fd = platform::OpenDestination(destination_path, source_fd);
-  if (destination_fd < 0) {
-    platform::CloseSource(source_fd);
+  source_file = platform::OpenSource(source_path);
+  if (!source_file.is_open()) return Finish(Outcome::kSourceOpen);
+  platform::File destination_file = platform::OpenDestination(destination_path, source_file);
+  if (!destination_file.is_open()) {
+    platform::CloseSource(source_file);
     return Finish(Outcome::kDestinationOpen);
   }
-  platform::FdSource source(source_fd, &in_block);
+  platform::FileSource source(source_file, &in_block);
   platform::Reader reader(source);
-  platform::FdSink destination(destination_fd);
+  platform::FileSink destination(destination_file);
   platform::Writer writer(destination, &out_block);
   PassResult rewritten = wordsquash::RewriteText(reader, dictionary, writer);
   if (rewritten == PassResult::kOk) wordsquash::AppendTables(dictionary, writer);
   bool written = writer.Finish();
-  platform::CloseSource(source_fd);
+  platform::CloseSource(source_file);
   if (rewritten != PassResult::kOk) return Finish(Outcome::kSourceRead);
   if (!written) return Finish(Outcome::kDestinationWrite);
   return Finish(Outcome::kDone);

@@ -1,7 +1,6 @@
 // Tests of the wordsquash command line: console lines, exit statuses and the
 // files left behind, per behaviour.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -34,8 +33,10 @@ class WordsquashCliTest : public testing::Test {
  protected:
   void SetUp() override {
     test::WriteFile(dir_ / "src", kSource);
-    ASSERT_EQ(link((dir_ / "src").c_str(), (dir_ / "hard").c_str()), 0);
-    ASSERT_EQ(symlink((dir_ / "src").c_str(), (dir_ / "soft").c_str()), 0);
+    ASSERT_TRUE(test::HardLink(dir_ / "src", dir_ / "hard"));
+    // Windows lets only some users make symbolic links.
+    soft_ = test::SymLink(dir_ / "src", dir_ / "soft");
+    ASSERT_TRUE(soft_ || test::kWindows);
   }
   test::RunResult Run(const std::vector<std::string>& args) {
     test::RunResult r = test::Run(WORDSQUASH, args);
@@ -43,6 +44,7 @@ class WordsquashCliTest : public testing::Test {
     return r;
   }
   test::TempDir dir_;
+  bool soft_ = false;
 };
 
 TEST_F(WordsquashCliTest, RewritesTheSource) {
@@ -89,6 +91,14 @@ TEST_F(WordsquashCliTest, Failures) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
+    // Windows has neither the unreadable file nor the full device of Linux
+    // (wine has both, through its drive of the Unix root), and may lack the
+    // symbolic link.
+    bool missing = c.source == dir_ / "soft" && !soft_;
+    for (const char* device : {"/proc/self/mem", "/dev/full"}) {
+      if ((c.source == device || c.destination == device) && !test::Exists(device)) missing = true;
+    }
+    if (missing) continue;
     test::RunResult r = Run({c.source, c.destination});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, c.out);
