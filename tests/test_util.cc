@@ -32,6 +32,8 @@ bool Exists(const std::string& path) {
   return fs::exists(FsPath(path), ec);
 }
 
+bool CanOpen(const std::string& path) { return std::ifstream(FsPath(path)).is_open(); }
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(FsPath(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -56,6 +56,10 @@ std::filesystem::path FsPath(const std::string& path);
 std::filesystem::path::string_type NativePath(const std::string& path);
 
 bool Exists(const std::string& path);
+// Whether `path` opens for reading, a device included: wine shows Linux's
+// /dev/full and /proc/self/mem to Windows programs, as it shows every file of
+// the Unix root, but not as files that exist.
+bool CanOpen(const std::string& path);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool MakeDir(const std::string& path);

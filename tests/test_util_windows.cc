@@ -42,7 +42,7 @@ std::string Drain(HANDLE pipe) {
   std::string text;
   char chunk[4096];
   DWORD got = 0;
-  while (ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
+  while (::ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
   CloseHandle(pipe);
   return text;
 }
@@ -125,7 +125,10 @@ bool SymLink(const std::string& target, const std::string& link) {
   // Without the developer mode of Windows 10 and later this needs a privilege
   // that most users lack; then there is no link.
   constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
-  return CreateSymbolicLinkW(NativePath(link).c_str(), to.c_str(), kUnprivileged) != 0;
+  std::wstring name = NativePath(link);
+  // Wine reports success and makes nothing: a link is one that opens.
+  return CreateSymbolicLinkW(name.c_str(), to.c_str(), kUnprivileged) != 0 &&
+         GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 unsigned CreationMask() { return 0; }
@@ -154,7 +157,8 @@ bool NamedPipe::Connect() {
 bool NamedPipe::Write(const char* data, size_t size) {
   while (size > 0) {
     DWORD put = 0;
-    if (!WriteFile(reinterpret_cast<HANDLE>(end_), data, static_cast<DWORD>(size), &put, nullptr) ||
+    if (!::WriteFile(reinterpret_cast<HANDLE>(end_), data, static_cast<DWORD>(size), &put,
+                     nullptr) ||
         put == 0) {
       return false;
     }

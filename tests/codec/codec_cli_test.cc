@@ -98,7 +98,7 @@ TEST(CodecCliTest, RefusesToOverwriteTheSource) {
 // Linux has a file whose reads fail and a device that is always full; so has
 // wine, through its drive of the Unix root; Windows itself has neither.
 TEST(CodecCliTest, ReadAndWriteErrorsAreReported) {
-  if (!test::Exists("/proc/self/mem") || !test::Exists("/dev/full")) {
+  if (!test::CanOpen("/proc/self/mem") || !test::CanOpen("/dev/full")) {
     GTEST_SKIP() << "no /proc/self/mem or /dev/full";
   }
   test::TempDir dir;

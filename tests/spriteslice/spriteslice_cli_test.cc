@@ -120,7 +120,7 @@ TEST(SpritesliceCliTest, FailuresPrintNothingAndLeaveTheDestination) {
 }
 
 TEST(SpritesliceCliTest, FailedWriteGivesNoReportLine) {
-  if (!test::Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  if (!test::CanOpen("/dev/full")) GTEST_SKIP() << "no /dev/full";
   test::TempDir dir;
   test::WriteFile(dir / "src", test::RandomBytes(64, 256, 14));
   test::RunResult r = RunSpriteslice({dir / "src", "/dev/full"});

@@ -96,7 +96,7 @@ TEST_F(WordsquashCliTest, Failures) {
     // symbolic link.
     bool missing = c.source == dir_ / "soft" && !soft_;
     for (const char* device : {"/proc/self/mem", "/dev/full"}) {
-      if ((c.source == device || c.destination == device) && !test::Exists(device)) missing = true;
+      if ((c.source == device || c.destination == device) && !test::CanOpen(device)) missing = true;
     }
     if (missing) continue;
     test::RunResult r = Run({c.source, c.destination});
