@@ -17,6 +17,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# CTest runs the test programs, and lists their tests, through wine.
+# CTest runs the test programs, and lists their tests, through wine. Debian's
+# wine 8 comes without its preloader; a process then now and then fails to
+# start ("failed to map the shared user data: c0000018") when a randomly placed
+# mapping takes an address that wine needs. Without address randomization
+# (setarch -R, inherited by the programs the tests start) the layout is the
+# same in every run.
 find_program(CONVERTERS_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CONVERTERS_WINE})
+find_program(CONVERTERS_SETARCH setarch)
+if(CONVERTERS_SETARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CONVERTERS_SETARCH} -R ${CONVERTERS_WINE})
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CONVERTERS_WINE})
+endif()

@@ -16,6 +16,10 @@ for preset in release sanitize; do
 done
 
 echo "== windows build and tests, under wine"
+for tool in x86_64-w64-mingw32-g++-posix wineboot; do
+  command -v "$tool" >/dev/null ||
+    { echo "$tool is missing: apt-get install g++-mingw-w64-x86-64-posix wine"; exit 1; }
+done
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine} WINEDEBUG=-all
 # Made once, before the build lists the tests through wine in parallel.
 wineboot --init >/dev/null 2>&1

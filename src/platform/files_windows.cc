@@ -16,8 +16,8 @@ File FromHandle(HANDLE handle) {
 }
 
 // Other programs may read, write, rename and delete an open file, as on
-// POSIX systems. Sharing must not refuse the destination when it is the
-// source: the identity check below does that, and says so the same way.
+// POSIX systems. Sharing is then not what refuses a destination that is the
+// source: the identity check does, on every system alike.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The largest request handed to one ReadFile or WriteFile call, which count
@@ -28,11 +28,10 @@ DWORD RequestSize(size_t size) {
   return static_cast<DWORD>(size < kMaxRequest ? size : kMaxRequest);
 }
 
-// Only files on a disk have an identity and a length; devices (nul, con)
-// and pipes have neither.
-bool IsDiskOrUnknown(HANDLE handle) {
+// Devices (nul, con) and pipes have neither an identity nor a length.
+bool IsDeviceOrPipe(HANDLE handle) {
   DWORD type = GetFileType(handle);
-  return type != FILE_TYPE_CHAR && type != FILE_TYPE_PIPE;
+  return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
 }
 
 }  // namespace
@@ -60,7 +59,7 @@ File OpenDestination(const wchar_t* path, File source) {
   HANDLE handle = CreateFileW(path, GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return File{};
-  if (!IsDiskOrUnknown(handle)) return FromHandle(handle);
+  if (IsDeviceOrPipe(handle)) return FromHandle(handle);
   BY_HANDLE_FILE_INFORMATION src;
   BY_HANDLE_FILE_INFORMATION dst;
   // A file whose identity cannot be read could be the source: refused.

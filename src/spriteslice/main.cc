@@ -13,7 +13,8 @@
 namespace spriteslice {
 namespace {
 
-// Exit status of every failure; where only eight bits survive it reads 154.
+// Exit status of every failure. Windows keeps it whole; where only eight
+// bits survive (POSIX systems) it reads 154.
 constexpr int kFailureStatus = 666;
 
 // The program's only storage: the whole source, and the whole band file.

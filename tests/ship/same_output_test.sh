@@ -5,11 +5,13 @@
 # a packed stream cut inside a run, and the usual failures: no arguments, a
 # missing source, a directory as source, a sprite file that is too long.
 # Without the Linux programs it is skipped (status 77), and fails under CI.
-# Usage: same_output_test.sh <emulator> <Linux build dir> <samples dir>
-#          <squashimg.exe> <unsquashimg.exe> <wordsquash.exe> <spriteslice.exe>
+# Usage: same_output_test.sh <Linux build dir> <samples dir> <squashimg.exe>
+#          <unsquashimg.exe> <wordsquash.exe> <spriteslice.exe> <emulator...>
 set -euo pipefail
-emulator=$1 linux=$2 samples=$3
-declare -A windows=([squashimg]=$4 [unsquashimg]=$5 [wordsquash]=$6 [spriteslice]=$7)
+linux=$1 samples=$2
+declare -A windows=([squashimg]=$3 [unsquashimg]=$4 [wordsquash]=$5 [spriteslice]=$6)
+shift 6
+emulator=("$@")
 declare -A native=(
   [squashimg]=$linux/src/codec/squashimg
   [unsquashimg]=$linux/src/codec/unsquashimg
@@ -40,7 +42,7 @@ same() {
     local args=() a
     for a in "$@"; do args+=("${a//@out/$dir/$side/dest}"); done
     local run=("${native[$program]}")
-    [ $side = windows ] && run=("$emulator" "${windows[$program]}")
+    [ $side = windows ] && run=("${emulator[@]}" "${windows[$program]}")
     set +e
     "${run[@]}" "${args[@]}" >"$dir/$side/stdout" 2>"$dir/$side/stderr" </dev/null
     echo $? >"$dir/$side/status"
