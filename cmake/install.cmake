@@ -1,10 +1,27 @@
-# Installation and the Debian package: the four programs into bin and a man
-# page for each into share/man/man1. The pages are configured from man/*.1.in
-# so that the version set once in project() reaches them and the package.
+# Installation and the packages. On POSIX systems: the four programs into
+# bin and a man page for each into share/man/man1, and the Debian package.
+# The pages are configured from man/*.1.in so that the version set once in
+# project() reaches them and the package. On Windows: a zip of the four
+# programs, the README and the documentation.
 include(GNUInstallDirs)
 
-# The name of the Debian package, also shown in the footer of the man pages.
+# The name of the packages, also shown in the footer of the man pages.
 set(CONVERTERS_PACKAGE_NAME asm-converters)
+
+if(WIN32)
+  # cpack -G ZIP in the build folder: one folder holding the programs,
+  # README.md and doc/, as a user unpacks it anywhere.
+  install(TARGETS ${CONVERTERS_PROGRAMS} RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/ DESTINATION doc)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME ${CONVERTERS_PACKAGE_NAME})
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_FILE_NAME ${CONVERTERS_PACKAGE_NAME}-${PROJECT_VERSION}-windows-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
+endif()
 
 install(TARGETS ${CONVERTERS_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -1,99 +1,77 @@
+// The parts of the test helpers that the file system library gives on every
+// system.
 #include "test_util.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <sstream>
-#include <thread>
-
-extern char** environ;
+#include <system_error>
 
 namespace test {
 
-namespace {
+namespace fs = std::filesystem;
 
-std::string Drain(int fd) {
-  std::string text;
-  char chunk[4096];
-  ssize_t got;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(got));
-  close(fd);
-  return text;
+fs::path FsPath(const std::string& path) {
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
 }
 
-}  // namespace
-
-RunResult Run(const std::string& program, const std::vector<std::string>& args) {
-  int out_pipe[2];
-  int err_pipe[2];
-  RunResult result;
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
-  posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  if (spawned != 0) {
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    return result;
-  }
-  std::string err;
-  std::thread err_reader([&] { err = Drain(err_pipe[0]); });
-  result.out = Drain(out_pipe[0]);
-  err_reader.join();
-  result.err = err;
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  return result;
-}
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "convtest.XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
+fs::path::string_type NativePath(const std::string& path) { return FsPath(path).native(); }
 
 TempDir::~TempDir() {
   if (path_.empty()) return;
   std::error_code ec;
   // Tests may leave read-only files behind; give them back their write bit.
-  for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec)) {
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
+  for (auto& entry : fs::recursive_directory_iterator(FsPath(path_), ec)) {
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
   }
-  std::filesystem::remove_all(path_, ec);
+  fs::remove_all(FsPath(path_), ec);
 }
 
-bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool Exists(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(FsPath(path), ec);
+}
+
+bool CanOpen(const std::string& path) { return std::ifstream(FsPath(path)).is_open(); }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FsPath(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool MakeDir(const std::string& path) {
+  std::error_code ec;
+  return fs::create_directory(FsPath(path), ec);
+}
+
+bool HardLink(const std::string& existing, const std::string& link) {
+  std::error_code ec;
+  fs::create_hard_link(FsPath(existing), FsPath(link), ec);
+  return !ec;
+}
+
+unsigned FileMode(const std::string& path) {
+  std::error_code ec;
+  return static_cast<unsigned>(fs::status(FsPath(path), ec).permissions()) & 07777u;
+}
+
+bool MakeReadOnly(const std::string& path) {
+  std::error_code ec;
+  fs::permissions(FsPath(path),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace, ec);
+  return !ec;
+}
+
+bool CanOpenForWriting(const std::string& path) {
+  // Reading and writing, which neither creates nor truncates.
+  std::fstream file(FsPath(path), std::ios::in | std::ios::out | std::ios::binary);
+  return file.is_open();
 }
 
 std::string RandomBytes(size_t size, unsigned alphabet, unsigned seed) {

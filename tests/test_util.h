@@ -1,21 +1,37 @@
-// Helpers shared by the tests: running a built program, temporary folders and
-// whole-file reads and writes.
+// Helpers shared by the tests: running a built program, temporary folders,
+// whole-file reads and writes, and the file system's links, pipes and
+// permissions. Paths are UTF-8 strings on every system. One implementation
+// per system: test_util_posix.cc, test_util_windows.cc; test_util.cc holds
+// what they share.
 #ifndef TESTS_TEST_UTIL_H_
 #define TESTS_TEST_UTIL_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace test {
 
+#if defined(_WIN32)
+inline constexpr bool kWindows = true;
+// The device that takes every byte and gives none.
+inline constexpr char kNullDevice[] = "nul";
+#else
+inline constexpr bool kWindows = false;
+inline constexpr char kNullDevice[] = "/dev/null";
+#endif
+
 struct RunResult {
   int status = -1;  // exit status, or -1 when the program did not exit normally
-  std::string out;  // everything written to standard output
+  std::string out;  // everything written to standard output, byte for byte
   std::string err;  // everything written to standard error
 };
 
-// Runs `program` with `args` (argv[1] on), standard input from /dev/null,
-// and waits for it.
+// Runs `program` with `args` (argv[1] on), standard input from the null
+// device, and waits for it. The status is whole where the system keeps it
+// whole (Windows), its low eight bits on POSIX systems.
 RunResult Run(const std::string& program, const std::vector<std::string>& args);
 
 // A fresh folder below the system's temporary folder, removed with its
@@ -33,9 +49,60 @@ class TempDir {
   std::string path_;
 };
 
+// `path` as the file system library takes it.
+std::filesystem::path FsPath(const std::string& path);
+// `path` in the system's own encoding, as a program's main routine receives
+// it: the same bytes on POSIX systems, UTF-16 on Windows.
+std::filesystem::path::string_type NativePath(const std::string& path);
+
 bool Exists(const std::string& path);
+// Whether `path` opens for reading, a device included: wine shows Linux's
+// /dev/full and /proc/self/mem to Windows programs, as it shows every file of
+// the Unix root, but not as files that exist.
+bool CanOpen(const std::string& path);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
+bool MakeDir(const std::string& path);
+
+// A second name for the file `existing`. False when the file system cannot
+// make one; Windows, for one, lets only some users make symbolic links.
+bool HardLink(const std::string& existing, const std::string& link);
+bool SymLink(const std::string& target, const std::string& link);
+
+// Permission bits as stat() gives them. Windows has no modes, only a
+// read-only attribute, which its C library shows as 0444, and 0666 without.
+unsigned FileMode(const std::string& path);
+// The bits a new file's mode loses: the umask, 0 on Windows.
+unsigned CreationMask();
+// Takes the right to write away (mode 0444, or the read-only attribute).
+bool MakeReadOnly(const std::string& path);
+// Whether this user may open `path` for writing (root may write read-only
+// files); nothing in the file changes.
+bool CanOpenForWriting(const std::string& path);
+
+// A pipe with a name in the file system: a FIFO in a temporary folder on
+// POSIX systems, a named pipe (\\.\pipe\...) on Windows. A program opens
+// path() as its source; a thread of the test feeds it.
+class NamedPipe {
+ public:
+  NamedPipe();
+  ~NamedPipe();
+  NamedPipe(const NamedPipe&) = delete;
+  NamedPipe& operator=(const NamedPipe&) = delete;
+  // Empty when the pipe could not be made.
+  const std::string& path() const { return path_; }
+  // Waits until a reader has opened the pipe. False when that fails.
+  bool Connect();
+  // Sends bytes to the reader; false when they could not all be sent.
+  bool Write(const char* data, size_t size);
+  // Ends the reader's input.
+  void Close();
+
+ private:
+  TempDir dir_;  // the FIFO's folder (POSIX systems)
+  std::string path_;
+  intptr_t end_ = -1;  // the writing end: a descriptor or a handle
+};
 
 // Deterministic pseudo-random bytes, each below `alphabet` (1 to 256): a small
 // alphabet gives many runs, the full one gives noise.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the release build, the sanitizer build
-# (address and undefined behaviour) with the same tests, and a short run of
-# every fuzz target. FUZZ_SECONDS sets how long each target runs (default 15).
+# (address and undefined behaviour) with the same tests, the Windows build
+# (mingw-w64) with the same tests under wine, and a short run of every fuzz
+# target. FUZZ_SECONDS sets how long each target runs (default 15). wine keeps
+# its state in WINEPREFIX (default build/wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -12,6 +14,18 @@ for preset in release sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== windows build and tests, under wine"
+for tool in x86_64-w64-mingw32-g++-posix wineboot; do
+  command -v "$tool" >/dev/null ||
+    { echo "$tool is missing: apt-get install g++-mingw-w64-x86-64-posix wine"; exit 1; }
+done
+export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine} WINEDEBUG=-all
+# Made once, before the build lists the tests through wine in parallel.
+wineboot --init >/dev/null 2>&1
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
 
 echo "== fuzz targets, ${FUZZ_SECONDS:-15} s each"
 cmake --preset fuzz >/dev/null

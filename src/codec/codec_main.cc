@@ -10,29 +10,29 @@ platform::IoBlock source_block;
 platform::IoBlock destination_block;
 }  // namespace
 
-int RunCodecMain(int argc, char** argv, const char* usage, Converter convert) {
+int RunCodecMain(int argc, platform::PathChar** argv, const char* usage, Converter convert) {
   if (argc < 3) {
     platform::Print(usage);
     return kExitUsage;
   }
-  int source_fd = platform::OpenSource(argv[1]);
-  if (source_fd < 0) {
+  platform::File source_file = platform::OpenSource(argv[1]);
+  if (!source_file.is_open()) {
     platform::Print("Inputfile open error\n");
     return kExitFileError;
   }
-  int destination_fd = platform::OpenDestination(argv[2], source_fd);
-  if (destination_fd < 0) {
-    platform::CloseSource(source_fd);
+  platform::File destination_file = platform::OpenDestination(argv[2], source_file);
+  if (!destination_file.is_open()) {
+    platform::CloseSource(source_file);
     platform::Print("outputfile open error\n");
     return kExitFileError;
   }
 
-  platform::FdSource source(source_fd, &source_block);
-  platform::FdSink destination(destination_fd);
+  platform::FileSource source(source_file, &source_block);
+  platform::FileSink destination(destination_file);
   platform::Reader in(source);
   platform::Writer out(destination, &destination_block);
   CodecStatus status = convert(in, out);
-  platform::CloseSource(source_fd);
+  platform::CloseSource(source_file);
   bool written = out.Finish();
 
   if (status == CodecStatus::kReadError) {

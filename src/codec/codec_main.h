@@ -5,6 +5,7 @@
 
 #include "codec/packed_stream.h"
 #include "platform/byte_io.h"
+#include "platform/entry.h"
 
 namespace codec {
 
@@ -21,7 +22,7 @@ using Converter = CodecStatus (*)(platform::Reader& in, platform::Writer& out);
 // Checks the arguments, opens the source and then the destination, runs
 // `convert` from one to the other and maps the outcome to the console line and
 // exit status. `usage` is the program's usage line.
-int RunCodecMain(int argc, char** argv, const char* usage, Converter convert);
+int RunCodecMain(int argc, platform::PathChar** argv, const char* usage, Converter convert);
 
 }  // namespace codec
 

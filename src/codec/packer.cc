@@ -1,10 +1,9 @@
 #include "codec/packer.h"
 
+#include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/simd.h"
 
 namespace codec {
 namespace {
@@ -20,7 +19,7 @@ constexpr size_t kFastLiteralWindow = kMaxRun + 32;
 // Index of the first k in [0, limit) with w[k] == w[k+1] == w[k+2], or limit
 // when there is none. Reads up to w[limit + 16]. limit is at most kMaxRun.
 size_t FindTriple(const uint8_t* w, size_t limit) {
-#if defined(__SSE2__)
+#if PLATFORM_HAS_SSE2
   for (size_t k = 0; k < limit; k += 16) {
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k + 1));
@@ -28,7 +27,7 @@ size_t FindTriple(const uint8_t* w, size_t limit) {
     __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(a, b), _mm_cmpeq_epi8(b, c));
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
     if (mask != 0) {
-      size_t found = k + static_cast<size_t>(__builtin_ctz(mask));
+      size_t found = k + static_cast<size_t>(std::countr_zero(mask));
       return found < limit ? found : limit;
     }
   }
@@ -44,13 +43,13 @@ size_t FindTriple(const uint8_t* w, size_t limit) {
 // Number of leading bytes of p[0, max) equal to v.
 size_t CountEqual(const uint8_t* p, size_t max, uint8_t v) {
   size_t n = 0;
-#if defined(__SSE2__)
+#if PLATFORM_HAS_SSE2
   const __m128i value = _mm_set1_epi8(static_cast<char>(v));
   for (; n + 16 <= max; n += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
     unsigned differ =
         ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, value))) & 0xFFFFu;
-    if (differ != 0) return n + static_cast<size_t>(__builtin_ctz(differ));
+    if (differ != 0) return n + static_cast<size_t>(std::countr_zero(differ));
   }
 #endif
   while (n < max && p[n] == v) ++n;

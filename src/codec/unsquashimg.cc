@@ -2,6 +2,6 @@
 #include "codec/codec_main.h"
 #include "codec/depacker.h"
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, platform::PathChar** argv) {
   return codec::RunCodecMain(argc, argv, "Usage: unsquashimg <src> <dest>\n", codec::Depack);
 }

@@ -1,8 +1,5 @@
 #include "platform/byte_io.h"
 
-#include <errno.h>
-#include <unistd.h>
-
 #include <cstring>
 
 namespace platform {
@@ -30,44 +27,6 @@ ReadStatus FailingSource::Next(const uint8_t** data, size_t* size) {
   pending_size_ -= n;
   left_ -= n;
   return ReadStatus::kOk;
-}
-
-ReadStatus FdSource::Next(const uint8_t** data, size_t* size) {
-  if (failed_) return ReadStatus::kError;
-  for (;;) {
-    ssize_t got = read(fd_, block_->bytes, kIoBlockSize);
-    if (got > 0) {
-      *data = block_->bytes;
-      *size = static_cast<size_t>(got);
-      return ReadStatus::kOk;
-    }
-    if (got == 0) return ReadStatus::kEnd;
-    if (errno != EINTR) {
-      failed_ = true;
-      return ReadStatus::kError;
-    }
-  }
-}
-
-bool FdSink::Write(const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t put = write(fd_, data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += put;
-    size -= static_cast<size_t>(put);
-  }
-  return true;
-}
-
-bool FdSink::Close() {
-  int fd = fd_;
-  fd_ = -1;
-  // close() may report a deferred write error (NFS, quotas); it must not be
-  // retried on EINTR, as the descriptor is released either way.
-  return fd < 0 || close(fd) == 0;
 }
 
 bool Reader::Fill() {

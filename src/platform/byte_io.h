@@ -1,7 +1,8 @@
 // Byte sources and sinks: the only way the converters' cores see their input
 // and output. A core reads a Reader and writes a Writer; whether the bytes come
-// from a file descriptor or from memory is decided by the main routine or the
-// test that builds them. All storage is supplied by the caller, so nothing is
+// from a file (files.h, for the main routines only) or from memory is decided
+// by the main routine or the test that builds them. Nothing here knows a file
+// or a system call. All storage is supplied by the caller, so nothing is
 // allocated while a converter runs.
 #ifndef PLATFORM_BYTE_IO_H_
 #define PLATFORM_BYTE_IO_H_
@@ -86,29 +87,6 @@ class StringSink final : public ByteSink {
 
  private:
   std::string* out_;
-};
-
-// Reads blocks from an open file descriptor into caller-owned storage.
-class FdSource final : public ByteSource {
- public:
-  FdSource(int fd, IoBlock* block) : fd_(fd), block_(block) {}
-  ReadStatus Next(const uint8_t** data, size_t* size) override;
-
- private:
-  int fd_;
-  IoBlock* block_;
-  bool failed_ = false;
-};
-
-// Writes to an open file descriptor; Close() closes it.
-class FdSink final : public ByteSink {
- public:
-  explicit FdSink(int fd) : fd_(fd) {}
-  bool Write(const uint8_t* data, size_t size) override;
-  bool Close() override;
-
- private:
-  int fd_;
 };
 
 // Buffered reading of single bytes and of windows from a ByteSource.

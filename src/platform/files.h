@@ -1,49 +1,111 @@
-// Opening a converter's source and destination, with the checks that every
-// converter shares, and the console. The main routines own the descriptors.
+// The file side of the platform: opening a converter's source and
+// destination with the checks that the converters share, reading and writing
+// open files, and the console. Only the command-line shells use it; the cores
+// see byte sources and sinks (byte_io.h) and never a file.
+//
+// One interface, one implementation per system: files_posix.cc on POSIX
+// systems, files_windows.cc on Windows (handles and the wide-character calls,
+// so that no C runtime text mode touches a byte). Both give the same bytes,
+// messages and outcomes; files.cc holds what they share.
 #ifndef PLATFORM_FILES_H_
 #define PLATFORM_FILES_H_
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/byte_io.h"
+#include "platform/entry.h"
 
 namespace platform {
 
-// Opens `path` for reading. Returns the descriptor, or -1 when the path cannot
-// be opened or names a directory (a directory has no bytes to convert).
-int OpenSource(const char* path);
+// An open file of the system: a POSIX descriptor or a Windows handle, held as
+// a number so that callers need neither system's headers. -1 is no file.
+struct File {
+  intptr_t id = -1;
+  bool is_open() const { return id != -1; }
+};
 
-// Which file a descriptor reads, with its size and the time its content last
+// Opens `path` for reading. Returns no file when the path cannot be opened or
+// names a directory (a directory has no bytes to convert).
+File OpenSource(const PathChar* path);
+
+// Which file an open file is, with its size and the time its content last
 // changed: equal identities at two opens mean the same, unchanged file.
 struct FileIdentity {
-  uint64_t device = 0;
-  uint64_t inode = 0;
+  uint64_t device = 0;  // the volume serial number on Windows
+  uint64_t inode = 0;   // the file index on Windows
   int64_t size = 0;
-  int64_t modified_ns = 0;  // nanoseconds since the epoch
+  int64_t modified_ns = 0;  // nanoseconds since the system's epoch
   bool operator==(const FileIdentity&) const = default;
 };
 
 // Opens `path` for reading only when it is a regular file, and fills
 // `identity`. The open never waits, so a FIFO without a writer is refused at
-// once. Returns the descriptor, or -1 when the path cannot be opened or names
-// anything but a regular file (pipe, FIFO, socket, terminal, device,
-// directory): such a source cannot be read twice with the same bytes.
-int OpenRegularSource(const char* path, FileIdentity* identity);
+// once. Returns no file when the path cannot be opened or names anything but
+// a regular file (pipe, FIFO, socket, terminal, device, directory): such a
+// source cannot be read twice with the same bytes.
+File OpenRegularSource(const PathChar* path, FileIdentity* identity);
 
-// Opens `path` for writing: created when absent (mode 0666 less the umask),
-// truncated when it is a regular file. Returns -1 when it cannot be opened, or
-// when it is the very file that `source_fd` reads, through any name, hard link
-// or symbolic link: truncating it would destroy the input before it is read.
-// In that case the file is left as it was.
-int OpenDestination(const char* path, int source_fd);
+// Opens `path` for writing: created when absent (with the permissions a new
+// file gets by default: mode 0666 less the umask on POSIX systems), cut to
+// length 0 when it is a regular file. Returns no file when it cannot be
+// opened, or when it is the very file that `source` reads, through any name:
+// a hard or symbolic link, or on Windows a name that differs in case. In that
+// case the file is left as it was. Devices (/dev/null, nul) and pipes are
+// opened as they are.
+File OpenDestination(const PathChar* path, File source);
 
-// Closes a descriptor opened for reading; errors there lose nothing.
-void CloseSource(int fd);
+// The program's standard output.
+File StandardOutput();
+
+// Reads up to `capacity` bytes (at least 1) into `into`. kOk: `*got` bytes,
+// at least one, arrived. kEnd: the file, or the writing end of a pipe, has
+// ended. kError: the read failed.
+ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got);
+
+// Writes all `size` bytes, in as many requests as the file takes. False when
+// a write fails.
+bool WriteAll(File file, const uint8_t* data, size_t size);
+
+// Closes `file`. False when closing reports an error, which for a
+// destination can mean data that never reached the disk.
+bool CloseFile(File file);
+
+// Closes a file opened for reading; errors there lose nothing.
+void CloseSource(File file);
+
+// Reads blocks from an open file into caller-owned storage.
+class FileSource final : public ByteSource {
+ public:
+  FileSource(File file, IoBlock* block) : file_(file), block_(block) {}
+  ReadStatus Next(const uint8_t** data, size_t* size) override;
+
+ private:
+  File file_;
+  IoBlock* block_;
+  bool failed_ = false;
+};
+
+// Writes to an open file; Close() closes it.
+class FileSink final : public ByteSink {
+ public:
+  explicit FileSink(File file) : file_(file) {}
+  bool Write(const uint8_t* data, size_t size) override { return WriteAll(file_, data, size); }
+  bool Close() override;
+
+ private:
+  File file_;
+};
 
 // Writes `text` to standard output, unbuffered, so that a message is out
 // before the program ends however it ends.
 void Print(const char* text);
 
 // printf-style formatting into a line of at most 255 characters, then Print().
-void PrintF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+void PrintF(const char* format, ...);
 
 }  // namespace platform
 

@@ -4,6 +4,7 @@
 // nothing.
 #include <cstdio>
 
+#include "platform/entry.h"
 #include "spriteslice/band_file.h"
 #include "spriteslice/descriptor_io.h"
 #include "spriteslice/sprite_table.h"
@@ -12,21 +13,22 @@
 namespace spriteslice {
 namespace {
 
-// Exit status of every failure; where only eight bits survive it reads 154.
+// Exit status of every failure. Windows keeps it whole; where only eight
+// bits survive (POSIX systems) it reads 154.
 constexpr int kFailureStatus = 666;
 
 // The program's only storage: the whole source, and the whole band file.
 SpriteTable table;
 uint8_t band_file[kMaxBandFileSize];
 
-Status Run(int argc, char** argv) {
+Status Run(int argc, platform::PathChar** argv) {
   if (argc < 3) return Status::kTooFewArguments;
 
   // The source is read to its end before the destination is opened: a bad
   // source then leaves the destination as it was, and the source may be
   // the destination itself.
-  int source_fd = OpenSourceFile(argv[1]);
-  if (source_fd < 0) return Status::kSourceNotOpened;
+  Descriptor source_fd = OpenSourceFile(argv[1]);
+  if (source_fd == kNoDescriptor) return Status::kSourceNotOpened;
   DescriptorSource source(source_fd);
   Status loaded = table.Load(source);
   // Nothing of the source is needed any more; a failed close of a file that
@@ -34,14 +36,17 @@ Status Run(int argc, char** argv) {
   CloseFile(source_fd);
   if (loaded != Status::kOk) return loaded;
 
-  int destination_fd = OpenDestinationFile(argv[2]);
-  if (destination_fd < 0) return Status::kDestinationNotOpened;
+  Descriptor destination_fd = OpenDestinationFile(argv[2]);
+  if (destination_fd == kNoDescriptor) return Status::kDestinationNotOpened;
   size_t size = MakeBandFile(table, band_file);
   bool written = WriteAll(destination_fd, band_file, size);
   bool closed = CloseFile(destination_fd);
   if (!written || !closed) return Status::kDestinationWriteFailed;
 
-  if (std::printf("%d sprites processed.\n", table.count()) < 0 || std::fflush(stdout) != 0) {
+  char report[32];
+  int length = std::snprintf(report, sizeof report, "%d sprites processed.\n", table.count());
+  if (!WriteAll(StandardOutputFile(), reinterpret_cast<const uint8_t*>(report),
+                static_cast<size_t>(length))) {
     return Status::kReportFailed;
   }
   return Status::kOk;
@@ -50,6 +55,6 @@ Status Run(int argc, char** argv) {
 }  // namespace
 }  // namespace spriteslice
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, platform::PathChar** argv) {
   return spriteslice::Run(argc, argv) == spriteslice::Status::kOk ? 0 : spriteslice::kFailureStatus;
 }

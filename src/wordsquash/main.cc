@@ -4,9 +4,8 @@
 // count the words and print the report, once to rewrite it; so it must be a
 // regular file that does not change in between. The flaws that the rewrite
 // finds are listed after the report.
-#include <unistd.h>
-
 #include "platform/byte_io.h"
+#include "platform/entry.h"
 #include "platform/files.h"
 #include "wordsquash/passes.h"
 #include "wordsquash/word_table.h"
@@ -51,26 +50,26 @@ wordsquash::RewriteNotes notes;
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, platform::PathChar** argv) {
   using wordsquash::PassResult;
   if (argc < 3) return Finish(Outcome::kUsage);
-  const char* source_path = argv[1];
-  const char* destination_path = argv[2];
+  const platform::PathChar* source_path = argv[1];
+  const platform::PathChar* destination_path = argv[2];
 
   platform::FileIdentity counted_file;
-  int source_fd = platform::OpenRegularSource(source_path, &counted_file);
-  if (source_fd < 0) return Finish(Outcome::kSourceOpen);
+  platform::File source_file = platform::OpenRegularSource(source_path, &counted_file);
+  if (!source_file.is_open()) return Finish(Outcome::kSourceOpen);
   PassResult counted;
   {
-    platform::FdSource source(source_fd, &in_block);
+    platform::FileSource source(source_file, &in_block);
     platform::Reader reader(source);
     counted = wordsquash::CountWords(reader, &stats);
   }
-  platform::CloseSource(source_fd);
+  platform::CloseSource(source_file);
   if (counted != PassResult::kOk) return Finish(Outcome::kSourceRead);
 
   wordsquash::ChooseDictionary(stats.table, &dictionary);
-  platform::FdSink console(STDOUT_FILENO);
+  platform::FileSink console(platform::StandardOutput());
   platform::Writer report(console, report_buffer, sizeof report_buffer);
   wordsquash::WriteReport(stats, dictionary, report);
   report.Flush();
@@ -79,27 +78,27 @@ int main(int argc, char** argv) {
   // destination that is the source itself is refused before it is truncated,
   // and a source changed since the count makes no destination.
   platform::FileIdentity rewritten_file;
-  source_fd = platform::OpenRegularSource(source_path, &rewritten_file);
-  if (source_fd < 0) return Finish(Outcome::kSourceOpen);
+  source_file = platform::OpenRegularSource(source_path, &rewritten_file);
+  if (!source_file.is_open()) return Finish(Outcome::kSourceOpen);
   if (rewritten_file != counted_file) {
-    platform::CloseSource(source_fd);
+    platform::CloseSource(source_file);
     return Finish(Outcome::kSourceRead);
   }
-  int destination_fd = platform::OpenDestination(destination_path, source_fd);
-  if (destination_fd < 0) {
-    platform::CloseSource(source_fd);
+  platform::File destination_file = platform::OpenDestination(destination_path, source_file);
+  if (!destination_file.is_open()) {
+    platform::CloseSource(source_file);
     return Finish(Outcome::kDestinationOpen);
   }
-  platform::FdSource source(source_fd, &in_block);
+  platform::FileSource source(source_file, &in_block);
   platform::Reader reader(source);
-  platform::FdSink destination(destination_fd);
+  platform::FileSink destination(destination_file);
   platform::Writer writer(destination, &out_block);
   // The same bytes as the count, or the dictionary may not fit the text.
   bool read = wordsquash::RewriteText(reader, dictionary, writer, &notes) == PassResult::kOk &&
               notes.bytes == stats.bytes;
   if (read) wordsquash::AppendTables(dictionary, writer);
   bool written = writer.Finish();
-  platform::CloseSource(source_fd);
+  platform::CloseSource(source_file);
   if (!read) return Finish(Outcome::kSourceRead);
   if (!written) return Finish(Outcome::kDestinationWrite);
   if (notes.flaws.total() == 0) return Finish(Outcome::kDone);

@@ -15,15 +15,13 @@
 #ifndef WORDSQUASH_SCANNER_H_
 #define WORDSQUASH_SCANNER_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "platform/byte_io.h"
+#include "platform/simd.h"
 
 namespace wordsquash {
 
@@ -98,7 +96,7 @@ inline uint64_t SpecialMaskPlain(const uint8_t* p) {
 
 // The same, sixteen bytes at a time where the processor has SSE2.
 inline uint64_t SpecialMask(const uint8_t* p) {
-#if defined(__SSE2__)
+#if PLATFORM_HAS_SSE2
   uint64_t mask = 0;
   for (int block = 0; block < 4; ++block) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
@@ -154,7 +152,7 @@ inline bool ScanText(const uint8_t* text, size_t size, size_t start, Action& act
         if (size - base < 64) mask &= (uint64_t{1} << (size - base)) - 1;
         next = base + 64;
       }
-      size_t pos = base + static_cast<size_t>(__builtin_ctzll(mask));
+      size_t pos = base + static_cast<size_t>(std::countr_zero(mask));
       mask &= mask - 1;
       uint8_t c = text[pos];
       if (pos > word) action.Word(text + word, pos - word);

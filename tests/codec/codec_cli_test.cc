@@ -1,8 +1,6 @@
 // The two programs as a user runs them: console lines, exit statuses and
 // what happens to the files.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "codec_test_util.h"
 #include "test_util.h"
@@ -76,10 +74,18 @@ TEST(CodecCliTest, RefusesToOverwriteTheSource) {
   test::TempDir dir;
   const std::string data = H("82 41 00 42");
   test::WriteFile(dir / "src", data);
-  ASSERT_EQ(link((dir / "src").c_str(), (dir / "hard").c_str()), 0);
-  ASSERT_EQ(symlink("src", (dir / "soft").c_str()), 0);
+  std::vector<std::string> names = {"src"};
+  ASSERT_TRUE(test::HardLink(dir / "src", dir / "hard"));
+  names.push_back("hard");
+  if (test::SymLink("src", dir / "soft")) {
+    names.push_back("soft");
+  } else {
+    EXPECT_TRUE(test::kWindows) << "no symbolic link";
+  }
+  // Where names are the same in either case, as on Windows.
+  if (test::Exists(dir / "SRC")) names.push_back("SRC");
   for (const Program& p : kPrograms) {
-    for (const char* dest : {"src", "hard", "soft"}) {
+    for (const std::string& dest : names) {
       SCOPED_TRACE(std::string(p.path) + " onto " + dest);
       test::RunResult r = RunQuiet(p.path, {dir / "src", dir / dest});
       EXPECT_EQ(r.status, 2);
@@ -89,7 +95,12 @@ TEST(CodecCliTest, RefusesToOverwriteTheSource) {
   }
 }
 
+// Linux has a file whose reads fail and a device that is always full; so has
+// wine, through its drive of the Unix root; Windows itself has neither.
 TEST(CodecCliTest, ReadAndWriteErrorsAreReported) {
+  if (!test::CanOpen("/proc/self/mem") || !test::CanOpen("/dev/full")) {
+    GTEST_SKIP() << "no /proc/self/mem or /dev/full";
+  }
   test::TempDir dir;
   test::WriteFile(dir / "src", test::RandomBytes(100000, 4, 3));
   for (const Program& p : kPrograms) {
@@ -134,15 +145,31 @@ TEST(CodecCliTest, TruncatedStreamIsCompletedAndReported) {
   EXPECT_EQ(test::ReadFile(dir / "out"), H("41 FF FF FF FF"));
 }
 
+// On Windows: a new destination is not read-only.
 TEST(CodecCliTest, NewDestinationFollowsTheUmask) {
   test::TempDir dir;
   test::WriteFile(dir / "src", "abc");
   ASSERT_EQ(RunQuiet(SQUASHIMG, {dir / "src", dir / "out"}).status, 0);
-  struct stat st;
-  ASSERT_EQ(stat((dir / "out").c_str(), &st), 0);
-  mode_t mask = umask(0);
-  umask(mask);
-  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  EXPECT_EQ(test::FileMode(dir / "out"), 0666u & ~test::CreationMask());
+}
+
+TEST(CodecCliTest, NamesOutsideAsciiAndDevices) {
+  test::TempDir dir;
+  const std::string data = test::RandomBytes(1000, 256, 5);
+  // Characters outside every ANSI code page of Windows but the East Asian ones.
+  const std::string picture = dir / "\xe7\x94\xbb\xe5\x83\x8f.pic";  // 画像.pic
+  const std::string packed = dir / "\xe7\x94\xbb\xe5\x83\x8f.pck";
+  test::WriteFile(picture, data);
+  EXPECT_EQ(RunQuiet(SQUASHIMG, {picture, packed}).status, 0);
+  EXPECT_EQ(RunQuiet(UNSQUASHIMG, {packed, dir / "restored"}).status, 0);
+  EXPECT_EQ(test::FirstDifference(test::ReadFile(dir / "restored"), data), -1);
+  // The null device takes any output, and is neither refused nor cut.
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.path);
+    test::RunResult r = RunQuiet(p.path, {packed, test::kNullDevice});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 }  // namespace

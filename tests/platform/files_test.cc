@@ -1,39 +1,58 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <fcntl.h>
+#endif
 
 #include "test_util.h"
 
 namespace platform {
 namespace {
 
+File Source(const std::string& path) { return OpenSource(test::NativePath(path).c_str()); }
+File Destination(const std::string& path, File source) {
+  return OpenDestination(test::NativePath(path).c_str(), source);
+}
+
+// Every byte value, with the line ends and the 1A byte that a text mode
+// would translate or stop at, and more bytes after them.
+std::string AllBytes() {
+  std::string bytes = "\r\n\n\r\x1a\x1a tail\n";
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes + bytes;
+}
+
 TEST(FilesTest, DirectoryIsNoSource) {
   test::TempDir dir;
-  EXPECT_EQ(OpenSource(dir.path().c_str()), -1);
-  EXPECT_EQ(OpenSource((dir / "missing").c_str()), -1);
+  EXPECT_FALSE(Source(dir.path()).is_open());
+  EXPECT_FALSE(Source(dir / "missing").is_open());
+}
+
+File RegularSource(const std::string& path, FileIdentity* identity) {
+  return OpenRegularSource(test::NativePath(path).c_str(), identity);
 }
 
 TEST(FilesTest, OnlyRegularFilesAreRegularSources) {
   test::TempDir dir;
-  int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
-  // The write end stays open, so opening the read end by name does not wait.
-  const std::string pipe_path = "/proc/self/fd/" + std::to_string(pipe_fds[0]);
+  // Nothing writes to the pipe: the open must not wait for a writer.
+  test::NamedPipe pipe;
+  ASSERT_FALSE(pipe.path().empty());
   for (const std::string& path :
-       {dir.path(), dir / "missing", std::string("/dev/null"), pipe_path}) {
+       {dir.path(), dir / "missing", std::string(test::kNullDevice), pipe.path()}) {
     SCOPED_TRACE(path);
     FileIdentity identity;
-    EXPECT_EQ(OpenRegularSource(path.c_str(), &identity), -1);
+    EXPECT_FALSE(RegularSource(path, &identity).is_open());
   }
-  close(pipe_fds[0]);
-  close(pipe_fds[1]);
 }
 
 // The identity of a source tells a second open whether it meets the same
@@ -50,14 +69,15 @@ TEST(FilesTest, IdentityChangesWithTheFile) {
        false},
       {"same size, new modification time",
        [](const std::string& p) {
-         struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 678}};
-         ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+         auto path = test::FsPath(p);
+         std::filesystem::last_write_time(
+             path, std::filesystem::last_write_time(path) - std::chrono::hours(30));
        },
        false},
       {"replaced by a copy",
        [](const std::string& p) {
          test::WriteFile(p + ".new", "data");
-         ASSERT_EQ(std::rename((p + ".new").c_str(), p.c_str()), 0);
+         std::filesystem::rename(test::FsPath(p + ".new"), test::FsPath(p));
        },
        false},
   };
@@ -66,17 +86,19 @@ TEST(FilesTest, IdentityChangesWithTheFile) {
     test::TempDir dir;
     test::WriteFile(dir / "src", "data");
     FileIdentity first;
-    int fd = OpenRegularSource((dir / "src").c_str(), &first);
-    ASSERT_GE(fd, 0);
-    CloseSource(fd);
+    File file = RegularSource(dir / "src", &first);
+    ASSERT_TRUE(file.is_open());
+    CloseSource(file);
     EXPECT_EQ(first.size, 4);
     c.change(dir / "src");
     FileIdentity second;
-    fd = OpenRegularSource((dir / "src").c_str(), &second);
-    ASSERT_GE(fd, 0);
+    file = RegularSource(dir / "src", &second);
+    ASSERT_TRUE(file.is_open());
+#if !defined(_WIN32)
     // The descriptor reads as usual: the open did not leave it non-blocking.
-    EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
-    CloseSource(fd);
+    EXPECT_EQ(fcntl(static_cast<int>(file.id), F_GETFL) & O_NONBLOCK, 0);
+#endif
+    CloseSource(file);
     EXPECT_EQ(first == second, c.same);
   }
 }
@@ -85,13 +107,13 @@ TEST(FilesTest, DestinationIsCreatedOrTruncated) {
   test::TempDir dir;
   test::WriteFile(dir / "src", "data");
   test::WriteFile(dir / "old", "previous content");
-  int src = OpenSource((dir / "src").c_str());
-  ASSERT_GE(src, 0);
+  File src = Source(dir / "src");
+  ASSERT_TRUE(src.is_open());
   for (const char* name : {"new", "old"}) {
     SCOPED_TRACE(name);
-    int dst = OpenDestination((dir / name).c_str(), src);
-    ASSERT_GE(dst, 0);
-    close(dst);
+    File dst = Destination(dir / name, src);
+    ASSERT_TRUE(dst.is_open());
+    EXPECT_TRUE(CloseFile(dst));
     EXPECT_TRUE(test::Exists(dir / name));
     EXPECT_EQ(test::ReadFile(dir / name), "");
   }
@@ -101,13 +123,21 @@ TEST(FilesTest, DestinationIsCreatedOrTruncated) {
 TEST(FilesTest, RefusesTheSourceUnderAnyName) {
   test::TempDir dir;
   test::WriteFile(dir / "src", "precious");
-  ASSERT_EQ(link((dir / "src").c_str(), (dir / "hard").c_str()), 0);
-  ASSERT_EQ(symlink((dir / "src").c_str(), (dir / "soft").c_str()), 0);
-  int src = OpenSource((dir / "src").c_str());
-  ASSERT_GE(src, 0);
-  for (const char* name : {"src", "hard", "soft"}) {
+  std::vector<std::string> names = {"src"};
+  ASSERT_TRUE(test::HardLink(dir / "src", dir / "hard"));
+  names.push_back("hard");
+  if (test::SymLink(dir / "src", dir / "soft")) {
+    names.push_back("soft");
+  } else {
+    EXPECT_TRUE(test::kWindows) << "no symbolic link";
+  }
+  // Where names are the same in either case, as on Windows.
+  if (test::Exists(dir / "SRC")) names.push_back("SRC");
+  File src = Source(dir / "src");
+  ASSERT_TRUE(src.is_open());
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(OpenDestination((dir / name).c_str(), src), -1);
+    EXPECT_FALSE(Destination(dir / name, src).is_open());
   }
   CloseSource(src);
   EXPECT_EQ(test::ReadFile(dir / "src"), "precious");
@@ -116,9 +146,75 @@ TEST(FilesTest, RefusesTheSourceUnderAnyName) {
 TEST(FilesTest, DirectoryIsNoDestination) {
   test::TempDir dir;
   test::WriteFile(dir / "src", "x");
-  int src = OpenSource((dir / "src").c_str());
-  ASSERT_GE(src, 0);
-  EXPECT_EQ(OpenDestination(dir.path().c_str(), src), -1);
+  File src = Source(dir / "src");
+  ASSERT_TRUE(src.is_open());
+  EXPECT_FALSE(Destination(dir.path(), src).is_open());
+  CloseSource(src);
+}
+
+TEST(FilesTest, NullDeviceTakesTheOutput) {
+  test::TempDir dir;
+  test::WriteFile(dir / "src", "x");
+  File src = Source(dir / "src");
+  ASSERT_TRUE(src.is_open());
+  File dst = Destination(test::kNullDevice, src);
+  ASSERT_TRUE(dst.is_open());
+  const std::string bytes = AllBytes();
+  EXPECT_TRUE(WriteAll(dst, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  EXPECT_TRUE(CloseFile(dst));
+  CloseSource(src);
+}
+
+// Reading the whole of a source through its blocks.
+std::string ReadAll(File file, ReadStatus* last) {
+  static IoBlock block;
+  FileSource source(file, &block);
+  std::string bytes;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  while ((*last = source.Next(&data, &size)) == ReadStatus::kOk) {
+    bytes.append(reinterpret_cast<const char*>(data), size);
+  }
+  return bytes;
+}
+
+TEST(FilesTest, BytesPassUnchanged) {
+  test::TempDir dir;
+  const std::string bytes = AllBytes();
+  test::WriteFile(dir / "src", "x");
+  File src = Source(dir / "src");
+  ASSERT_TRUE(src.is_open());
+  FileSink sink(Destination(dir / "copy", src));
+  CloseSource(src);
+  EXPECT_TRUE(sink.Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  EXPECT_TRUE(sink.Close());
+  EXPECT_EQ(test::FirstDifference(test::ReadFile(dir / "copy"), bytes), -1);
+
+  ReadStatus last = ReadStatus::kOk;
+  File copy = Source(dir / "copy");
+  ASSERT_TRUE(copy.is_open());
+  EXPECT_EQ(test::FirstDifference(ReadAll(copy, &last), bytes), -1);
+  EXPECT_EQ(last, ReadStatus::kEnd);
+  CloseSource(copy);
+}
+
+// A pipe whose writer has gone has ended: that is no read error.
+TEST(FilesTest, PipeEndsLikeAFile) {
+  test::NamedPipe pipe;
+  ASSERT_FALSE(pipe.path().empty());
+  const std::string bytes = AllBytes();
+  std::thread writer([&] {
+    if (!pipe.Connect()) return;
+    pipe.Write(bytes.data(), bytes.size());
+    pipe.Close();
+  });
+  File src = Source(pipe.path());
+  ReadStatus last = ReadStatus::kOk;
+  std::string got = src.is_open() ? ReadAll(src, &last) : "";
+  writer.join();
+  ASSERT_TRUE(src.is_open());
+  EXPECT_EQ(test::FirstDifference(got, bytes), -1);
+  EXPECT_EQ(last, ReadStatus::kEnd);
   CloseSource(src);
 }
 

@@ -1,10 +1,9 @@
 // spriteslice as a user runs it: the report line, the exit status and what
-// happens to the files, a FIFO source and a full disk included.
-#include <fcntl.h>
+// happens to the files, a pipe source and a full disk included.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,7 +14,8 @@
 namespace spriteslice {
 namespace {
 
-constexpr int kFailed = 666 & 0xff;  // 154, what is left of 666
+// Windows keeps the whole status; POSIX systems keep 154 of it.
+constexpr int kFailed = test::kWindows ? 666 : 666 & 0xff;
 
 std::string Report(size_t source_size) {
   return std::to_string(BlocksOf(source_size)) + " sprites processed.\n";
@@ -40,9 +40,8 @@ TEST(SpritesliceCliTest, WritesTheBandFileAndReports) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, Report(size));
     EXPECT_EQ(test::FirstDifference(test::ReadFile(dest), BandFileByRule(data)), -1);
-    struct stat st;
-    ASSERT_EQ(stat(dest.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    // Windows has no modes: a new band file is only not read-only there.
+    EXPECT_EQ(test::FileMode(dest), test::kWindows ? 0666u : 0600u);
     EXPECT_EQ(test::ReadFile(src), data);
   }
 }
@@ -53,6 +52,7 @@ TEST(SpritesliceCliTest, ExistingDestinationsAreReplaced) {
   test::WriteFile(dir / "src", data);
   test::WriteFile(dir / "longer", std::string(10000, 'x'));
   test::WriteFile(dir / "same", data);
+  test::WriteFile(dir / "\xe7\x94\xbb\xe5\x83\x8f.bin", data);  // 画像.bin
   static const struct {
     const char* name;
     const char* src;
@@ -62,6 +62,7 @@ TEST(SpritesliceCliTest, ExistingDestinationsAreReplaced) {
       {"longer destination is truncated", "src", "longer", {}},
       {"source is the destination", "same", "same", {}},
       {"arguments after the destination are ignored", "src", "longer", {"more", "-x"}},
+      {"names outside ASCII", "\xe7\x94\xbb\xe5\x83\x8f.bin", "\xe7\x94\xbb\xe5\x83\x8f.band", {}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -72,6 +73,10 @@ TEST(SpritesliceCliTest, ExistingDestinationsAreReplaced) {
     EXPECT_EQ(r.out, "2 sprites processed.\n");
     EXPECT_EQ(test::ReadFile(dir / c.dest), BandFileByRule(data));
   }
+  // The null device takes the band file as it is.
+  test::RunResult r = RunSpriteslice({dir / "src", test::kNullDevice});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "2 sprites processed.\n");
 }
 
 TEST(SpritesliceCliTest, FailuresPrintNothingAndLeaveTheDestination) {
@@ -80,14 +85,15 @@ TEST(SpritesliceCliTest, FailuresPrintNothingAndLeaveTheDestination) {
   test::WriteFile(dir / "too_long", std::string(16385, 'a'));
   test::WriteFile(dir / "kept", "old content");
   test::WriteFile(dir / "read_only", "old content");
-  ASSERT_EQ(chmod((dir / "read_only").c_str(), 0444), 0);
-  ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
-  const bool root = geteuid() == 0;  // root may write a read-only file
+  ASSERT_TRUE(test::MakeReadOnly(dir / "read_only"));
+  ASSERT_TRUE(test::MakeDir(dir / "folder"));
+  // Root may write a read-only file.
+  const bool writable = test::CanOpenForWriting(dir / "read_only");
 
   static const struct {
     const char* name;
     std::vector<std::string> args;  // names inside the temporary folder
-    bool skip_as_root;
+    bool skip_if_writable;
   } kCases[] = {
       {"no arguments", {}, false},
       {"one argument", {"src"}, false},
@@ -101,7 +107,7 @@ TEST(SpritesliceCliTest, FailuresPrintNothingAndLeaveTheDestination) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    if (c.skip_as_root && root) continue;
+    if (c.skip_if_writable && writable) continue;
     std::vector<std::string> args;
     for (const std::string& a : c.args) args.push_back(dir / a);
     test::RunResult r = RunSpriteslice(args);
@@ -114,7 +120,7 @@ TEST(SpritesliceCliTest, FailuresPrintNothingAndLeaveTheDestination) {
 }
 
 TEST(SpritesliceCliTest, FailedWriteGivesNoReportLine) {
-  if (!test::Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  if (!test::CanOpen("/dev/full")) GTEST_SKIP() << "no /dev/full";
   test::TempDir dir;
   test::WriteFile(dir / "src", test::RandomBytes(64, 256, 14));
   test::RunResult r = RunSpriteslice({dir / "src", "/dev/full"});
@@ -122,26 +128,27 @@ TEST(SpritesliceCliTest, FailedWriteGivesNoReportLine) {
   EXPECT_EQ(r.out, "");
 }
 
-// A FIFO hands over the bytes as the writer sends them: blocks must come out
-// as from a regular file with the same bytes.
-TEST(SpritesliceCliTest, FifoSourceGivesTheSameBlocks) {
+// A pipe (a FIFO, or on Windows a named pipe) hands over the bytes as the
+// writer sends them: blocks must come out as from a regular file with the
+// same bytes, and the writer's close ends the source.
+TEST(SpritesliceCliTest, PipeSourceGivesTheSameBlocks) {
   test::TempDir dir;
-  const std::string fifo = dir / "fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  test::NamedPipe pipe;
+  ASSERT_FALSE(pipe.path().empty());
   const std::string data = test::RandomBytes(5000, 256, 15);
   std::thread writer([&] {
-    int fd = open(fifo.c_str(), O_WRONLY);  // waits for the program to open it
-    if (fd < 0) return;
+    if (!pipe.Connect()) return;  // waits for the program to open it
     size_t at = 0;
     for (size_t chunk = 1; at < data.size(); chunk = chunk % 37 + 1) {
       size_t n = std::min(chunk, data.size() - at);
-      if (write(fd, data.data() + at, n) != static_cast<ssize_t>(n)) break;
+      if (!pipe.Write(data.data() + at, n)) break;
       at += n;
-      usleep(100);  // let the reader take each chunk on its own
+      // Lets the reader take each chunk on its own.
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    close(fd);
+    pipe.Close();
   });
-  test::RunResult r = RunSpriteslice({fifo, dir / "band"});
+  test::RunResult r = RunSpriteslice({pipe.path(), dir / "band"});
   writer.join();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, Report(data.size()));

@@ -1,13 +1,7 @@
 // Tests of the wordsquash command line: console lines, exit statuses and the
 // files left behind, per behaviour: flaws, sources that cannot be read twice
 // and sources that change between the passes included.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -15,9 +9,18 @@
 #include <thread>
 #include <vector>
 
-#include "test_util.h"
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
+#endif
+
+#include "test_util.h"
 
 namespace {
 
@@ -68,8 +71,10 @@ class WordsquashCliTest : public testing::Test {
   void SetUp() override {
     test::WriteFile(dir_ / "src", kSource);
     test::WriteFile(dir_ / "flawed", kFlawedSource);
-    ASSERT_EQ(link((dir_ / "src").c_str(), (dir_ / "hard").c_str()), 0);
-    ASSERT_EQ(symlink((dir_ / "src").c_str(), (dir_ / "soft").c_str()), 0);
+    ASSERT_TRUE(test::HardLink(dir_ / "src", dir_ / "hard"));
+    // Windows lets only some users make symbolic links.
+    soft_ = test::SymLink(dir_ / "src", dir_ / "soft");
+    ASSERT_TRUE(soft_ || test::kWindows);
   }
   test::RunResult Run(const std::vector<std::string>& args,
                       const std::string& program = WORDSQUASH) {
@@ -78,6 +83,7 @@ class WordsquashCliTest : public testing::Test {
     return r;
   }
   test::TempDir dir_;
+  bool soft_ = false;
 };
 
 TEST_F(WordsquashCliTest, RewritesTheSource) {
@@ -134,6 +140,14 @@ TEST_F(WordsquashCliTest, Failures) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
+    // Windows has neither the unreadable file nor the full device of Linux
+    // (wine has both, through its drive of the Unix root), and may lack the
+    // symbolic link.
+    bool missing = c.source == dir_ / "soft" && !soft_;
+    for (const char* device : {"/proc/self/mem", "/dev/full"}) {
+      if ((c.source == device || c.destination == device) && !test::CanOpen(device)) missing = true;
+    }
+    if (missing) continue;
     test::RunResult r = Run({c.source, c.destination});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, c.out);
@@ -141,6 +155,21 @@ TEST_F(WordsquashCliTest, Failures) {
     EXPECT_EQ(test::ReadFile(dir_ / "src"), kSource);
   }
 }
+
+// A pipe with a name cannot be read twice: it is refused at once, before
+// anything is printed, whether or not anything writes to it.
+TEST_F(WordsquashCliTest, RefusesANamedPipeAsSource) {
+  test::NamedPipe pipe;
+  ASSERT_FALSE(pipe.path().empty());
+  test::RunResult r = Run({pipe.path(), dir_ / "dest"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "Inputfile open error\n");
+  EXPECT_FALSE(test::Exists(dir_ / "dest"));
+}
+
+// The cases below need a POSIX shell, FIFOs, and control over the program's
+// output pipe; Windows has the named-pipe case above.
+#if !defined(_WIN32)
 
 // A source that is no regular file cannot be read twice: it is refused before
 // anything is printed, and a FIFO is not waited on.
@@ -293,5 +322,7 @@ TEST_F(WordsquashCliTest, SourceChangedDuringTheRewriteIsAReadError) {
   EXPECT_EQ(r.out.substr(r.out.find("sorted words.\n") + 14), "Inputfile read error\n");
   EXPECT_EQ(r.err, "");
 }
+
+#endif  // !defined(_WIN32)
 
 }  // namespace

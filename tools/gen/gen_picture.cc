@@ -2,8 +2,6 @@
 //   picture  rows of a picture with flat areas, gradients and ordered dither,
 //            and rows repeated: the mix of runs and literals of packed pictures
 //   noise    bytes from a 64-bit generator: no run survives
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

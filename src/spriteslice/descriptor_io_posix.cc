@@ -1,21 +1,29 @@
-#include "spriteslice/descriptor_io.h"
-
+// spriteslice's file access on POSIX systems.
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "spriteslice/descriptor_io.h"
+
 namespace spriteslice {
+namespace {
 
-int OpenSourceFile(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
+int Fd(Descriptor fd) { return static_cast<int>(fd); }
 
-int OpenDestinationFile(const char* path) {
+}  // namespace
+
+Descriptor OpenSourceFile(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
+
+Descriptor OpenDestinationFile(const char* path) {
   // Band files are build products of one user: read and write for the owner.
   return open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 }
 
-bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
+Descriptor StandardOutputFile() { return STDOUT_FILENO; }
+
+bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size) {
   while (size > 0) {
-    ssize_t put = write(fd, bytes, size);
+    ssize_t put = write(Fd(fd), bytes, size);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
     bytes += put;
@@ -24,11 +32,11 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
   return true;
 }
 
-bool CloseFile(int fd) { return close(fd) == 0; }
+bool CloseFile(Descriptor fd) { return close(Fd(fd)) == 0; }
 
 bool DescriptorSource::Read(uint8_t* into, size_t capacity, size_t* got) {
   for (;;) {
-    ssize_t n = read(fd_, into, capacity);
+    ssize_t n = read(Fd(fd_), into, capacity);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     *got = static_cast<size_t>(n);

@@ -1,0 +1,25 @@
+// The entry point of every program. The system's own main routine lives in
+// the platform, one file per system, and hands the command line to the
+// program's ProgramMain(). Arguments keep the system's encoding, bytes on
+// POSIX systems and UTF-16 on Windows, so that a path reaches the call that
+// opens it unchanged, whatever characters it holds.
+#ifndef PLATFORM_ENTRY_H_
+#define PLATFORM_ENTRY_H_
+
+namespace platform {
+
+// One character of a path or argument as the system passes it.
+#if defined(_WIN32)
+using PathChar = wchar_t;
+#else
+using PathChar = char;
+#endif
+
+}  // namespace platform
+
+// Defined by each program: argv[0] is the program's name, argv[1] to
+// argv[argc - 1] are its arguments. Returns the exit status, which the
+// system receives whole where it keeps more than eight bits (Windows).
+int ProgramMain(int argc, platform::PathChar** argv);
+
+#endif  // PLATFORM_ENTRY_H_

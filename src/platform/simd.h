@@ -1,0 +1,17 @@
+// Whether the compiler targets SSE2, for the cores' 16-byte fast paths. GCC
+// and clang say so with __SSE2__; MSVC with _M_X64 (every x86-64 processor
+// has SSE2; ARM64EC, which defines _M_X64 as well, is left out) or with
+// _M_IX86_FP of 2 on 32-bit x86. Every other compiler and processor takes the
+// plain byte-at-a-time paths, which give the same results.
+#ifndef PLATFORM_SIMD_H_
+#define PLATFORM_SIMD_H_
+
+#if defined(__SSE2__) || (defined(_M_X64) && !defined(_M_ARM64EC)) || \
+    (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define PLATFORM_HAS_SSE2 1
+#include <emmintrin.h>
+#else
+#define PLATFORM_HAS_SSE2 0
+#endif
+
+#endif  // PLATFORM_SIMD_H_

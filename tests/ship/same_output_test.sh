@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Runs the Windows programs (through the emulator) and the Linux programs on
+# the same inputs and requires the same bytes of them: standard output, exit
+# status and destination file. The inputs are the samples, the packed samples,
+# a packed stream cut inside a run, and the usual failures: no arguments, a
+# missing source, a directory as source, a sprite file that is too long.
+# Without the Linux programs it is skipped (status 77), and fails under CI.
+# Usage: same_output_test.sh <Linux build dir> <samples dir> <squashimg.exe>
+#          <unsquashimg.exe> <wordsquash.exe> <spriteslice.exe> <emulator...>
+set -euo pipefail
+linux=$1 samples=$2
+declare -A windows=([squashimg]=$3 [unsquashimg]=$4 [wordsquash]=$5 [spriteslice]=$6)
+shift 6
+emulator=("$@")
+declare -A native=(
+  [squashimg]=$linux/src/codec/squashimg
+  [unsquashimg]=$linux/src/codec/unsquashimg
+  [wordsquash]=$linux/src/wordsquash/wordsquash
+  [spriteslice]=$linux/src/spriteslice/spriteslice)
+for p in "${!native[@]}"; do
+  if [ ! -x "${native[$p]}" ]; then
+    echo "no Linux program ${native[$p]}: build the release preset first"
+    [ "${CI:-}" = true ] && exit 1
+    exit 77
+  fi
+done
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+status=0
+cases=0
+
+# same <name> <program> <args...>: "@out" in the arguments stands for the
+# destination, a fresh file of each side.
+same() {
+  local name=$1 program=$2
+  shift 2
+  local side
+  for side in linux windows; do
+    mkdir -p "$dir/$side"
+    rm -f "$dir/$side/dest"
+    local args=() a
+    for a in "$@"; do args+=("${a//@out/$dir/$side/dest}"); done
+    local run=("${native[$program]}")
+    [ $side = windows ] && run=("${emulator[@]}" "${windows[$program]}")
+    set +e
+    "${run[@]}" "${args[@]}" >"$dir/$side/stdout" 2>"$dir/$side/stderr" </dev/null
+    echo $? >"$dir/$side/status"
+    set -e
+    [ -f "$dir/$side/dest" ] || echo "(none)" >"$dir/$side/dest"
+  done
+  cases=$((cases + 1))
+  local what
+  for what in status stdout stderr dest; do
+    if ! cmp -s "$dir/linux/$what" "$dir/windows/$what"; then
+      echo "FAIL: $name: $what differs (Linux: $(head -c 80 "$dir/linux/$what" | od -An -c | head -2 | tr -s ' '), Windows: $(head -c 80 "$dir/windows/$what" | od -An -c | head -2 | tr -s ' '))"
+      status=1
+    fi
+  done
+}
+
+inputs=("$samples"/*.pic "$samples/sprites.bin" "$samples/text.asm")
+for f in "${inputs[@]}"; do
+  same "squashimg $(basename "$f")" squashimg "$f" @out
+  "${native[squashimg]}" "$f" "$dir/$(basename "$f").pck"
+  same "unsquashimg $(basename "$f").pck" unsquashimg "$dir/$(basename "$f").pck" @out
+done
+# A repeat run's control byte with its value missing: completed with FF bytes.
+printf '\001AB\203' >"$dir/cut.pck"
+same "unsquashimg of a cut stream" unsquashimg "$dir/cut.pck" @out
+same "wordsquash text.asm" wordsquash "$samples/text.asm" @out
+same "spriteslice sprites.bin" spriteslice "$samples/sprites.bin" @out
+head -c 16385 /dev/zero >"$dir/too_long.bin"
+same "spriteslice of 16385 bytes" spriteslice "$dir/too_long.bin" @out
+for p in squashimg unsquashimg wordsquash spriteslice; do
+  same "$p without arguments" $p
+  same "$p with one argument" $p "$samples/text.asm"
+  same "$p with a missing source" $p "$dir/missing" @out
+  same "$p with a directory as source" $p "$dir" @out
+done
+
+echo "$cases cases compared"
+exit $status

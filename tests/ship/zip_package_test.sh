@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the Windows zip from a built tree into a temporary folder and checks
+# it: one top folder holding the four programs, README.md and the
+# documentation, nothing else; the programs are stripped 64-bit console
+# programs that import only DLLs every Windows has (-static: no runtime DLL of
+# the compiler), hold no build path, and run.
+# Usage: zip_package_test.sh <build dir> <version> <objdump> <emulator...>
+set -euo pipefail
+build=$1 version=$2 objdump=$3
+shift 3
+emulator=("$@")
+programs=(squashimg unsquashimg wordsquash spriteslice)
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+cpack --config "$build/CPackConfig.cmake" -G ZIP -B "$dir" >"$dir/cpack.log" 2>&1 ||
+  { cat "$dir/cpack.log"; echo "FAIL: cpack"; exit 1; }
+zips=("$dir"/*.zip)
+[ ${#zips[@]} -eq 1 ] && [ -f "${zips[0]}" ] || { ls -l "$dir"; echo "FAIL: expected one .zip"; exit 1; }
+zip=${zips[0]}
+name=$(basename "$zip" .zip)
+echo "package: $name.zip"
+case $name in
+  asm-converters-"$version"-windows-*) ;;
+  *) fail "name $name does not carry the version $version" ;;
+esac
+
+# The file list, directories left out.
+expected=$(for p in "${programs[@]}"; do echo "$name/$p.exe"; done
+  echo "$name/README.md"
+  (cd "$(dirname "$0")/../../doc" && find . -type f | sed "s|^\./|$name/doc/|"))
+actual=$(cmake -E tar tf "$zip" | grep -v '/$')
+[ "$(sort <<<"$actual")" = "$(sort <<<"$expected")" ] ||
+  fail "files differ:$(diff <(sort <<<"$expected") <(sort <<<"$actual") | sed 's/^/  /')"
+
+mkdir "$dir/root"
+(cd "$dir/root" && cmake -E tar xf "$zip")
+build_abs=$(cd "$build" && pwd -P)
+for p in "${programs[@]}"; do
+  exe=$dir/root/$name/$p.exe
+  [ -f "$exe" ] || continue
+  headers=$("$objdump" -p "$exe")
+  grep -q 'file format pei-x86-64' <<<"$headers" || fail "$p.exe is not a 64-bit Windows program"
+  grep -q 'Subsystem.*(Windows CUI)' <<<"$headers" || fail "$p.exe is not a console program"
+  ! grep -q '\.debug_' <<<"$("$objdump" -h "$exe")" || fail "$p.exe is not stripped"
+  # Only the system's own DLLs.
+  dlls=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort -u)
+  for dll in $dlls; do
+    case $dll in
+      kernel32.dll | msvcrt.dll | api-ms-win-crt-*.dll | ucrtbase.dll) ;;
+      *) fail "$p.exe needs $dll" ;;
+    esac
+  done
+  ! grep -aqF "$build_abs" "$exe" || fail "$p.exe holds the build path $build_abs"
+  "${emulator[@]}" "$exe" >/dev/null 2>&1 </dev/null && fail "$p.exe without arguments ended with status 0"
+done
+cmp -s "$dir/root/$name/README.md" "$(dirname "$0")/../../README.md" || fail "README.md differs from the source"
+exit $status
