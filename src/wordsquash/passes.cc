@@ -15,11 +15,10 @@ struct CountAction {
   // Characters of a string still open at the line end are no word.
   void Pending(const uint8_t*, size_t) {}
   void Word(const uint8_t* word, size_t size) {
-    ++stats.words;
-    WordKey key;
     // One-character and overlong words raise the total only; so do new words
     // that find the table full.
-    if (MakeKeyFromText(word, size, &key)) stats.table.Count(key);
+    ++stats.words;
+    stats.table.CountWord(word, size);
   }
 };
 
@@ -36,29 +35,19 @@ struct RewriteAction {
   void Delimiter(uint8_t c) { *out++ = c; }
   void Pending(const uint8_t* text, size_t size) { Folded(text, size); }
   void Word(const uint8_t* word, size_t size) {
-    WordKey key;
-    // One-character and overlong words are never in the dictionary.
-    if (!MakeKeyFromText(word, size, &key)) {
+    // Overlong words are never in the dictionary; nor are one-character
+    // words, which go through the lookup all the same.
+    if (size > kMaxWordLength) {
       Folded(word, size);
       return;
     }
-    int entry = dictionary.Find(key);
-    if (entry < 0) {
-      // The key holds the word folded; the bytes stored past its end are
-      // overwritten by what follows, or lie beyond the line.
-      std::memcpy(out, key.lanes, kKeySize);
-      out += size;
-      return;
-    }
-    // The code closes the string in front of it and opens one behind it.
-    int code = kFirstCode + entry;
-    *out++ = kQuote;
-    *out++ = ',';
-    if (code >= 100) *out++ = static_cast<uint8_t>('0' + code / 100);
-    *out++ = static_cast<uint8_t>('0' + code / 10 % 10);
-    *out++ = static_cast<uint8_t>('0' + code % 10);
-    *out++ = ',';
-    *out++ = kQuote;
+    WordKey key;
+    internal::FoldKey(word, size, &key);
+    // The kKeySize bytes copied past the rewrite's end are overwritten by
+    // what follows, or lie beyond the line.
+    size_t length;
+    std::memcpy(out, dictionary.Rewrite(key, &length), kKeySize);
+    out += length;
   }
   void Folded(const uint8_t* text, size_t size) {
     for (size_t i = 0; i < size; ++i) out[i] = Fold(text[i]);
