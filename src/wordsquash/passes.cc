@@ -11,7 +11,7 @@ struct CountAction {
 
   void Outside(const uint8_t*, size_t) {}
   void Quote() {}
-  void Delimiter(uint8_t) {}
+  void Delimiters(const uint8_t*, size_t) {}
   // Characters of a string still open at the line end are no word.
   void Pending(const uint8_t*, size_t) {}
   void Word(const uint8_t* word, size_t size) {
@@ -32,7 +32,12 @@ struct RewriteAction {
     out += size;
   }
   void Quote() { *out++ = kQuote; }
-  void Delimiter(uint8_t c) { *out++ = c; }
+  void Delimiters(const uint8_t* text, size_t size) {
+    // Runs are short: sixteen bytes are copied at once, the rest overwritten.
+    std::memcpy(out, text, 16);
+    if (size > 16) std::memcpy(out, text, size);
+    out += size;
+  }
   void Pending(const uint8_t* text, size_t size) { Folded(text, size); }
   void Word(const uint8_t* word, size_t size) {
     // Overlong words are never in the dictionary; nor are one-character
@@ -65,11 +70,10 @@ PassResult CountWords(platform::Reader& source, Statistics* stats) {
   while (lines.Next(&text, &size)) {
     // A labelled line holds a colon; the scan starts after the first one, so
     // a quote in front of it is not seen.
-    const void* colon = std::memchr(text, ':', size);
-    if (!colon) continue;
+    size_t colon = FindByte(text, size, ':');
+    if (colon == size) continue;
     ++stats->labels;
-    size_t start = static_cast<size_t>(static_cast<const uint8_t*>(colon) - text) + 1;
-    ScanText(text, size, start, action);
+    ScanText(text, size, colon + 1, action);
   }
   return source.failed() ? PassResult::kReadError : PassResult::kOk;
 }

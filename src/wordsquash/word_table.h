@@ -85,6 +85,15 @@ inline void FoldKeyPlain(const uint8_t* word, size_t size, WordKey* key) {
   key->length = size;
 }
 
+// kKeySize bytes FF, then kKeySize bytes 0.
+struct LengthMasks {
+  uint8_t bytes[2 * kKeySize] = {};
+  constexpr LengthMasks() {
+    for (size_t i = 0; i < kKeySize; ++i) bytes[i] = 0xFF;
+  }
+};
+inline constexpr LengthMasks kLengthMasks;
+
 // The same, sixteen bytes at a time where the processor has SSE2.
 inline void FoldKey(const uint8_t* word, size_t size, WordKey* key) {
 #if WORDSQUASH_SSE2
@@ -93,15 +102,16 @@ inline void FoldKey(const uint8_t* word, size_t size, WordKey* key) {
   const __m128i bias = _mm_set1_epi8(0x1F);
   const __m128i limit = _mm_set1_epi8(-128 + 26);
   const __m128i case_bit = _mm_set1_epi8(0x20);
-  const __m128i count = _mm_set1_epi8(static_cast<char>(size));
-  const __m128i first = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i offsets[2] = {first, _mm_add_epi8(first, _mm_set1_epi8(16))};
+  // The bytes that belong to the word: kKeySize bytes of kLengthMasks from
+  // kKeySize - size on.
+  const uint8_t* keep = kLengthMasks.bytes + kKeySize - size;
   __m128i* out = reinterpret_cast<__m128i*>(key->lanes);
   for (int half = 0; half < 2; ++half) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 16 * half));
     __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(v, bias), limit);
     v = _mm_xor_si128(v, _mm_and_si128(lower, case_bit));
-    _mm_store_si128(out + half, _mm_and_si128(v, _mm_cmplt_epi8(offsets[half], count)));
+    __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 16 * half));
+    _mm_store_si128(out + half, _mm_and_si128(v, mask));
   }
   key->length = size;
 #else
@@ -244,9 +254,13 @@ class Dictionary {
   // whether the word is an entry, which in text is as good as random.
   const uint64_t* Rewrite(const WordKey& key, size_t* length) const {
     size_t row = Lookup(key);
-    bool found = row != 0;
-    *length = found ? code_lengths_[row] : key.length;
-    return found ? code_texts_[row] : key.lanes;
+    // Selected through a mask, as a compiler may turn a conditional into a
+    // branch.
+    uintptr_t found = uintptr_t{0} - uintptr_t{row != 0};
+    *length = (code_lengths_[row] & found) | (key.length & ~found);
+    return reinterpret_cast<const uint64_t*>(
+        (reinterpret_cast<uintptr_t>(code_texts_[row]) & found) |
+        (reinterpret_cast<uintptr_t>(key.lanes) & ~found));
   }
 
   size_t size() const { return size_; }
@@ -268,12 +282,12 @@ class Dictionary {
     bool same = internal::SameKey(words_[row], key.lanes);
     // Both usual outcomes, the entry at once or an empty position at once,
     // leave through one test; only a collision walks on.
-    while (!same & (row != 0)) {
+    while ((row & (size_t{0} - size_t{!same})) != 0) {
       pos = (pos + 1) & (kIndexSize - 1);
       row = index_[pos];
       same = internal::SameKey(words_[row], key.lanes);
     }
-    return same ? row : 0;
+    return row & (size_t{0} - size_t{same});
   }
 
   HashSeed seed_ = kFixedSeed;
