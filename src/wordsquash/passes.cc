@@ -42,6 +42,13 @@ struct RewriteAction {
   void Word(const uint8_t* word, size_t size) {
     // Overlong words are never in the dictionary; nor are one-character
     // words, which go through the lookup all the same.
+    if (size <= internal::kShortWordLength) {
+      size_t length;
+      uint64_t rewrite = dictionary.RewriteShort(word, size, &length);
+      std::memcpy(out, &rewrite, sizeof rewrite);
+      out += length;
+      return;
+    }
     if (size > kMaxWordLength) {
       Folded(word, size);
       return;

@@ -140,6 +140,22 @@ inline uint32_t Hash(const WordKey& key, const HashSeed& seed) {
   return static_cast<uint32_t>(h >> 32);
 }
 
+// Words of at most eight characters, the most in any text, are handled in
+// their first lane alone: the other lanes are zero, so Hash() reduces to
+// (lane + keys[0]) * keys[1] + keys[2] * keys[3].
+inline constexpr size_t kShortWordLength = 8;
+
+// Lane masks by word size, up to kShortWordLength.
+inline constexpr uint64_t kShortMasks[kShortWordLength + 1] = {
+    0,           0xFFu,         0xFFFFu,         0xFFFFFFu,
+    0xFFFFFFFFu, 0xFFFFFFFFFFu, 0xFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFu,
+    ~uint64_t{0}};
+
+inline uint32_t HashShort(uint64_t lane, const HashSeed& seed) {
+  uint64_t h = (lane + seed.keys[0]) * seed.keys[1] + seed.keys[2] * seed.keys[3];
+  return static_cast<uint32_t>(h >> 32);
+}
+
 }  // namespace internal
 
 // Folds word[0, size) into `key`, reading word[0, kKeySize) whatever `size`
@@ -180,8 +196,9 @@ class WordTable {
   // depends on the word's length, which in text is as good as random: such a
   // word is counted on the blank key of row 0, which holds no slot.
   void CountWord(const uint8_t* word, size_t size) {
+    if (size <= internal::kShortWordLength) return CountShortWord(word, size);
     WordKey key;
-    bool stored = size - kMinWordLength <= kMaxWordLength - kMinWordLength;
+    bool stored = size <= kMaxWordLength;
     internal::FoldKey(word, stored ? size : 0, &key);
     Count(key);
   }
@@ -210,6 +227,38 @@ class WordTable {
 
  private:
   void Insert(const WordKey& key, uint32_t tag, size_t pos);
+
+  // CountWord() for 1 to kShortWordLength characters; a one-character word
+  // becomes the blank lane.
+  void CountShortWord(const uint8_t* word, size_t size) {
+    uint64_t lane = internal::FoldLane(internal::Load(word)) & kStoredShortMasks[size];
+    uint32_t hash = internal::HashShort(lane, seed_);
+    uint32_t tag = hash & kTagMask;
+    for (size_t pos = hash & (kIndexSize - 1);; pos = (pos + 1) & (kIndexSize - 1)) {
+      uint32_t entry = index_[pos];
+      if (entry == 0) {
+        WordKey key = {{lane, 0, 0, 0}, size};
+        return Insert(key, tag, pos);
+      }
+      size_t row = (entry & kRowMask) - 1;
+      // A stored word with this first lane and a zero second lane is this word.
+      if ((entry & kTagMask) == tag && words_[row][0] == lane && words_[row][1] == 0) {
+        ++counts_[row];
+        return;
+      }
+    }
+  }
+
+  // kShortMasks, with one-character words masked to the blank lane.
+  static constexpr uint64_t kStoredShortMasks[internal::kShortWordLength + 1] = {0,
+                                                                                 0,
+                                                                                 0xFFFFu,
+                                                                                 0xFFFFFFu,
+                                                                                 0xFFFFFFFFu,
+                                                                                 0xFFFFFFFFFFu,
+                                                                                 0xFFFFFFFFFFFFu,
+                                                                                 0xFFFFFFFFFFFFFFu,
+                                                                                 ~uint64_t{0}};
 
   // Four times the slots, a power of two: probe chains stay short when full.
   static constexpr size_t kIndexSize = 4 * kWordSlots;
@@ -261,6 +310,23 @@ class Dictionary {
     return reinterpret_cast<const uint64_t*>(
         (reinterpret_cast<uintptr_t>(code_texts_[row]) & found) |
         (reinterpret_cast<uintptr_t>(key.lanes) & ~found));
+  }
+
+  // Rewrite() for a word of 1 to kShortWordLength characters, word[0, 8)
+  // readable: the eight bytes to store, of which the first *length count.
+  uint64_t RewriteShort(const uint8_t* word, size_t size, size_t* length) const {
+    uint64_t lane = internal::FoldLane(internal::Load(word)) & internal::kShortMasks[size];
+    size_t pos = internal::HashShort(lane, seed_) & (kIndexSize - 1);
+    size_t row = index_[pos];
+    bool same = (words_[row][0] == lane) & (words_[row][1] == 0);
+    while ((row & (size_t{0} - size_t{!same})) != 0) {
+      pos = (pos + 1) & (kIndexSize - 1);
+      row = index_[pos];
+      same = (words_[row][0] == lane) & (words_[row][1] == 0);
+    }
+    uint64_t found = uint64_t{0} - uint64_t{same};
+    *length = (code_lengths_[row] & found) | (size & ~found);
+    return (code_texts_[row][0] & found) | (lane & ~found);
   }
 
   size_t size() const { return size_; }
