@@ -10,7 +10,7 @@ void WordTable::Seed(const HashSeed& seed) {
   // The blank key's row, so that words which are not stored find it.
   WordKey blank = {};
   uint32_t hash = internal::Hash(blank, seed_);
-  index_[hash & (kIndexSize - 1)] = (hash & kTagMask) | 1;
+  index_[hash & (kIndexSize - 1)] = {0, (hash & kTagMask) | kShortFlag | 1};
 }
 
 void WordTable::Insert(const WordKey& key, uint32_t tag, size_t pos) {
@@ -19,7 +19,8 @@ void WordTable::Insert(const WordKey& key, uint32_t tag, size_t pos) {
   std::memcpy(words_[row], key.lanes, kKeySize);
   lengths_[row] = static_cast<uint8_t>(key.length);
   counts_[row] = 1;
-  index_[pos] = tag | static_cast<uint32_t>(row + 1);
+  uint32_t flag = key.lanes[1] == 0 ? kShortFlag : 0;
+  index_[pos] = {key.lanes[0], tag | flag | static_cast<uint32_t>(row + 1)};
 }
 
 void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {

@@ -208,7 +208,7 @@ class WordTable {
     uint32_t hash = internal::Hash(key, seed_);
     uint32_t tag = hash & kTagMask;
     for (size_t pos = hash & (kIndexSize - 1);; pos = (pos + 1) & (kIndexSize - 1)) {
-      uint32_t entry = index_[pos];
+      uint32_t entry = index_[pos].tag_row;
       if (entry == 0) return Insert(key, tag, pos);
       size_t row = (entry & kRowMask) - 1;
       if ((entry & kTagMask) == tag && internal::SameKey(words_[row], key.lanes)) {
@@ -235,14 +235,15 @@ class WordTable {
     uint32_t hash = internal::HashShort(lane, seed_);
     uint32_t tag = hash & kTagMask;
     for (size_t pos = hash & (kIndexSize - 1);; pos = (pos + 1) & (kIndexSize - 1)) {
-      uint32_t entry = index_[pos];
+      const IndexEntry& at = index_[pos];
+      uint32_t entry = at.tag_row;
       if (entry == 0) {
         WordKey key = {{lane, 0, 0, 0}, size};
         return Insert(key, tag, pos);
       }
       size_t row = (entry & kRowMask) - 1;
-      // A stored word with this first lane and a zero second lane is this word.
-      if ((entry & kTagMask) == tag && words_[row][0] == lane && words_[row][1] == 0) {
+      // A short stored word with this first lane is this word.
+      if (at.first == lane && (entry & kShortFlag) != 0) {
         ++counts_[row];
         return;
       }
@@ -261,21 +262,28 @@ class WordTable {
                                                                                  ~uint64_t{0}};
 
   // Four times the slots, a power of two: probe chains stay short when full.
-  static constexpr size_t kIndexSize = 4 * kWordSlots;
+  static constexpr size_t kIndexSize = 16384;
   // Row 0 is the blank key; slot s is row s + 1.
   static constexpr size_t kRows = kWordSlots + 1;
   // An index position holds the row number plus one in its low 16 bits and
   // the high 16 bits of the word's hash above them, so that a probe reads the
   // word's bytes only when the hashes agree; 0 is an empty position.
   static constexpr uint32_t kTagMask = 0xFFFF0000u;
-  static constexpr uint32_t kRowMask = 0xFFFFu;
+  static constexpr uint32_t kShortFlag = 0x8000u;  // the word has at most 8 characters
+  static constexpr uint32_t kRowMask = 0x7FFFu;
   static_assert(kRows < kRowMask);
 
   HashSeed seed_ = kFixedSeed;
   alignas(16) uint64_t words_[kRows][kKeySize / 8] = {};
   uint8_t lengths_[kRows] = {};
   int64_t counts_[kRows] = {};
-  uint32_t index_[kIndexSize] = {};
+  // An index position also holds the first lane of its word, so that a short
+  // word is found without reading its row.
+  struct IndexEntry {
+    uint64_t first;
+    uint32_t tag_row;
+  };
+  IndexEntry index_[kIndexSize] = {};
   size_t used_ = 0;
 };
 
