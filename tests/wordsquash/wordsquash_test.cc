@@ -25,7 +25,7 @@ struct Recorder {
   std::string pending;
   void Outside(const uint8_t*, size_t) {}
   void Quote() {}
-  void Delimiter(uint8_t) {}
+  void Delimiters(const uint8_t*, size_t) {}
   void Word(const uint8_t* p, size_t n) {
     if (!words.empty()) words += '|';
     for (size_t i = 0; i < n; ++i) words += static_cast<char>(Fold(p[i]));
