@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
   platform::FileIdentity counted_file;
   int source_fd = platform::OpenRegularSource(source_path, &counted_file);
   if (source_fd < 0) return Finish(Outcome::kSourceOpen);
+  // Where words land in the word index changes from run to run, so that no
+  // source can be made to crowd them into one place; the output does not
+  // depend on it.
+  stats.table.Seed(wordsquash::DrawSeed());
   PassResult counted;
   {
     platform::FdSource source(source_fd, &in_block);

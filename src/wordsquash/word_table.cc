@@ -1,8 +1,29 @@
 #include "wordsquash/word_table.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace wordsquash {
+
+HashSeed DrawSeed() {
+  int local = 0;
+  uint64_t state =
+      static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
+      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&local)) * 0x9E3779B97F4A7C15u ^
+      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&DrawSeed));
+  HashSeed seed;
+  for (uint64_t& key : seed.keys) {
+    // splitmix64: every key a different mix of the state.
+    uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    key = z ^ (z >> 31);
+  }
+  // Odd multipliers keep every bit of a short word in the product.
+  seed.keys[1] |= 1;
+  seed.keys[3] |= 1;
+  return seed;
+}
 
 void WordTable::Seed(const HashSeed& seed) {
   seed_ = seed;
@@ -10,7 +31,7 @@ void WordTable::Seed(const HashSeed& seed) {
   // The blank key's row, so that words which are not stored find it.
   WordKey blank = {};
   uint32_t hash = internal::Hash(blank, seed_);
-  index_[hash & (kIndexSize - 1)] = {0, (hash & kTagMask) | kShortFlag | 1};
+  index_[Position(hash)] = {0, Tag(hash) | kShortFlag | 1};
 }
 
 void WordTable::Insert(const WordKey& key, uint32_t tag, size_t pos) {
@@ -27,7 +48,7 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   WordKey key;
   if (size_ == kMaxDictionarySize || !MakeKey(word, length, &key)) return;
   size_t row = ++size_;
-  size_t pos = internal::Hash(key, seed_) & (kIndexSize - 1);
+  size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
   while (index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);
   index_[pos] = static_cast<uint8_t>(row);
   std::memcpy(words_[row], key.lanes, kKeySize);

@@ -41,6 +41,11 @@ struct HashSeed {
 inline constexpr HashSeed kFixedSeed = {
     {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u, 0x27D4EB2F165667C5u}};
 
+// Keys that differ from run to run: the clock mixed with where the program
+// and its stack were loaded. Not secret enough for cryptography, and need not
+// be: a source file cannot know them.
+HashSeed DrawSeed();
+
 // A folded word, zero-padded to kKeySize bytes held as 64-bit lanes;
 // `length` is its number of characters. The blank key, all zero, stands for
 // no word.
@@ -206,8 +211,8 @@ class WordTable {
   // Counts one occurrence of `key` (a key of 2 to 31 characters, or blank).
   void Count(const WordKey& key) {
     uint32_t hash = internal::Hash(key, seed_);
-    uint32_t tag = hash & kTagMask;
-    for (size_t pos = hash & (kIndexSize - 1);; pos = (pos + 1) & (kIndexSize - 1)) {
+    uint32_t tag = Tag(hash);
+    for (size_t pos = Position(hash);; pos = (pos + 1) & (kIndexSize - 1)) {
       uint32_t entry = index_[pos].tag_row;
       if (entry == 0) return Insert(key, tag, pos);
       size_t row = (entry & kRowMask) - 1;
@@ -228,13 +233,18 @@ class WordTable {
  private:
   void Insert(const WordKey& key, uint32_t tag, size_t pos);
 
+  // The top bits of a hash choose the index position: they depend on every
+  // bit of the word. The low half, moved up, is the tag.
+  static size_t Position(uint32_t hash) { return hash >> (32 - kIndexBits); }
+  static uint32_t Tag(uint32_t hash) { return hash << 16; }
+
   // CountWord() for 1 to kShortWordLength characters; a one-character word
   // becomes the blank lane.
   void CountShortWord(const uint8_t* word, size_t size) {
     uint64_t lane = internal::FoldLane(internal::Load(word)) & kStoredShortMasks[size];
     uint32_t hash = internal::HashShort(lane, seed_);
-    uint32_t tag = hash & kTagMask;
-    for (size_t pos = hash & (kIndexSize - 1);; pos = (pos + 1) & (kIndexSize - 1)) {
+    uint32_t tag = Tag(hash);
+    for (size_t pos = Position(hash);; pos = (pos + 1) & (kIndexSize - 1)) {
       const IndexEntry& at = index_[pos];
       uint32_t entry = at.tag_row;
       if (entry == 0) {
@@ -262,7 +272,8 @@ class WordTable {
                                                                                  ~uint64_t{0}};
 
   // Four times the slots, a power of two: probe chains stay short when full.
-  static constexpr size_t kIndexSize = 16384;
+  static constexpr int kIndexBits = 14;
+  static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
   // Row 0 is the blank key; slot s is row s + 1.
   static constexpr size_t kRows = kWordSlots + 1;
   // An index position holds the row number plus one in its low 16 bits and
@@ -324,7 +335,7 @@ class Dictionary {
   // readable: the eight bytes to store, of which the first *length count.
   uint64_t RewriteShort(const uint8_t* word, size_t size, size_t* length) const {
     uint64_t lane = internal::FoldLane(internal::Load(word)) & internal::kShortMasks[size];
-    size_t pos = internal::HashShort(lane, seed_) & (kIndexSize - 1);
+    size_t pos = internal::HashShort(lane, seed_) >> (32 - kIndexBits);
     size_t row = index_[pos];
     bool same = (words_[row][0] == lane) & (words_[row][1] == 0);
     while ((row & (size_t{0} - size_t{!same})) != 0) {
@@ -345,13 +356,14 @@ class Dictionary {
  private:
   // Sparse enough that a word which is no entry nearly always meets an empty
   // position at once.
-  static constexpr size_t kIndexSize = 2048;
+  static constexpr int kIndexBits = 11;
+  static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
   static constexpr size_t kRows = kMaxDictionarySize + 1;
 
   // The row of `key` (entry number plus one), or 0. Row 0 holds a word that
   // no key equals, so the first probe needs no test for an empty position.
   size_t Lookup(const WordKey& key) const {
-    size_t pos = internal::Hash(key, seed_) & (kIndexSize - 1);
+    size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
     size_t row = index_[pos];
     bool same = internal::SameKey(words_[row], key.lanes);
     // Both usual outcomes, the entry at once or an empty position at once,
