@@ -190,6 +190,10 @@ class WordTable {
  public:
   WordTable() { Seed(kFixedSeed); }
 
+  // The index has 2 to the power kIndexBits positions; a word's first probe
+  // is at the top kIndexBits bits of its hash.
+  static constexpr int kIndexBits = 14;
+
   // Sets the hash keys; only while the table is empty.
   void Seed(const HashSeed& seed);
   const HashSeed& seed() const { return seed_; }
@@ -272,7 +276,6 @@ class WordTable {
                                                                                  ~uint64_t{0}};
 
   // Four times the slots, a power of two: probe chains stay short when full.
-  static constexpr int kIndexBits = 14;
   static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
   // Row 0 is the blank key; slot s is row s + 1.
   static constexpr size_t kRows = kWordSlots + 1;
