@@ -2,7 +2,11 @@
 # Times wordsquash against `LC_ALL=C wc -w` on the same generated sources of
 # 8 MiB and 64 MiB, with hyperfine, and prints the ratios of the medians (both
 # measured in this run, so the machine's speed cancels out) and how linear the
-# time is: the 64 MiB median against 8 times the 8 MiB one.
+# time is: the 64 MiB median against 8 times the 8 MiB one. On the 64 MiB
+# source it also times `cp`, the floor of a program that reads and writes the
+# file, and two sources of the same size made to be slow (tools/gen/gen_worst):
+# words crowded into one index position under fixed hash keys, and words of
+# the longest stored length that overflow the word table.
 #   bench/wordsquash.sh            # 10 runs each
 #   RUNS=30 bench/wordsquash.sh
 #   REFERENCE=old/wordsquash bench/wordsquash.sh
@@ -13,12 +17,15 @@ cd "$(dirname "$0")/.."
 runs=${RUNS:-10}
 command -v hyperfine >/dev/null || { echo "hyperfine is needed (Debian package hyperfine)" >&2; exit 1; }
 cmake --preset release >/dev/null
-cmake --build --preset release --target wordsquash gen_text >/dev/null
+cmake --build --preset release --target wordsquash gen_text gen_worst >/dev/null
 bin=build/release/src/wordsquash/wordsquash
 work=build/bench
 mkdir -p "$work"
 for mib in 8 64; do
   [ -s "$work/text$mib.asm" ] || build/release/tools/gen/gen_text $((mib * 1024 * 1024)) >"$work/text$mib.asm"
+done
+for kind in crowded long; do
+  [ -s "$work/${kind}64.asm" ] || build/release/tools/gen/gen_worst $((64 * 1024 * 1024)) "$kind" >"$work/${kind}64.asm"
 done
 
 median() {  # median <csv from hyperfine>: the median in seconds, of the only command
@@ -35,12 +42,27 @@ for mib in 8 64; do
   t[wc$mib]=$(median "$work/wc$mib.csv")
 done
 
-awk -v ws8="${t[ws8]}" -v wc8="${t[wc8]}" -v ws64="${t[ws64]}" -v wc64="${t[wc64]}" 'BEGIN {
+src="$work/text64.asm"
+hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/cp64.csv" \
+  "cp $src $work/copy64.asm" >/dev/null 2>>"$work/hyperfine.log"
+t[cp64]=$(median "$work/cp64.csv")
+for kind in crowded long; do
+  hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/$kind.csv" \
+    "$bin $work/${kind}64.asm $work/out-$kind.asm" >/dev/null 2>>"$work/hyperfine.log"
+  t[$kind]=$(median "$work/$kind.csv")
+done
+
+awk -v ws8="${t[ws8]}" -v wc8="${t[wc8]}" -v ws64="${t[ws64]}" -v wc64="${t[wc64]}" \
+  -v cp64="${t[cp64]}" -v crowded="${t[crowded]}" -v long="${t[long]}" 'BEGIN {
   printf "median of %s runs      wordsquash      wc -w   ratio\n", '"$runs"'
   printf "  8 MiB               %8.1f ms %8.1f ms   %.2f\n", ws8 * 1000, wc8 * 1000, ws8 / wc8
   printf " 64 MiB               %8.1f ms %8.1f ms   %.2f   (target: at most 1.0)\n", ws64 * 1000, wc64 * 1000, ws64 / wc64
   printf "wordsquash throughput  %.0f MB/s on 64 MiB (both passes)\n", 64 * 1.048576 / ws64
   printf "linearity: 64 MiB / (8 x 8 MiB) = %.3f   (target: within 10%% of 1)\n", ws64 / (8 * ws8)
+  printf " 64 MiB against cp    %8.1f ms %8.1f ms   %.2f   (target: at most 4)\n", ws64 * 1000, cp64 * 1000, ws64 / cp64
+  printf "slowest sources of 64 MiB against the ordinary one (target: at most 2):\n"
+  printf "  crowded words        %8.1f ms   %.2f\n", crowded * 1000, crowded / ws64
+  printf "  longest words        %8.1f ms   %.2f\n", long * 1000, long / ws64
 }'
 if [ -n "${REFERENCE:-}" ]; then
   # Rounds of 5 runs of each, one after the other, so that a change in the

@@ -59,6 +59,10 @@ int ProgramMain(int argc, platform::PathChar** argv) {
   platform::FileIdentity counted_file;
   platform::File source_file = platform::OpenRegularSource(source_path, &counted_file);
   if (!source_file.is_open()) return Finish(Outcome::kSourceOpen);
+  // Where words land in the word index changes from run to run, so that no
+  // source can be made to crowd them into one place; the output does not
+  // depend on it.
+  stats.table.Seed(wordsquash::DrawSeed());
   PassResult counted;
   {
     platform::FileSource source(source_file, &in_block);

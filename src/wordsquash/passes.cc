@@ -11,15 +11,14 @@ struct CountAction {
 
   void Outside(const uint8_t*, size_t) {}
   void Quote() {}
-  void Delimiter(uint8_t) {}
+  void Delimiters(const uint8_t*, size_t) {}
   // Characters of a string still open at the line end are no word.
   void Pending(const uint8_t*, size_t) {}
   void Word(const uint8_t* word, size_t size) {
-    ++stats.words;
-    WordKey key;
     // One-character and overlong words raise the total only; so do new words
     // that find the table full.
-    if (MakeKeyFromText(word, size, &key)) stats.table.Count(key);
+    ++stats.words;
+    stats.table.CountWord(word, size);
   }
 };
 
@@ -29,6 +28,7 @@ struct CountAction {
 inline uint64_t CodeBytes(uint64_t lane) {
   return ((lane & 0x7F7F7F7F7F7F7F7Fu) + 0x2020202020202020u) | lane;
 }
+inline constexpr uint64_t kHighBits = 0x8080808080808080u;
 
 // The rewrite pass's actions, writing into a span reserved for the whole line.
 struct RewriteAction {
@@ -41,38 +41,45 @@ struct RewriteAction {
     out += size;
   }
   void Quote() { *out++ = kQuote; }
-  void Delimiter(uint8_t c) { *out++ = c; }
+  void Delimiters(const uint8_t* text, size_t size) {
+    // Runs are short: sixteen bytes are copied at once, the rest overwritten.
+    std::memcpy(out, text, 16);
+    if (size > 16) std::memcpy(out, text, size);
+    out += size;
+  }
   void Pending(const uint8_t* text, size_t size) { Folded(text, size); }
   void Word(const uint8_t* word, size_t size) {
-    WordKey key;
-    // One-character and overlong words are never in the dictionary.
-    if (!MakeKeyFromText(word, size, &key)) {
+    // What is written is the folded word or the text of its code, which holds
+    // no byte from 96 up; the bytes past its length are zero. A one-character
+    // word goes through the lookup all the same: it is no entry.
+    if (size <= internal::kShortWordLength) {
+      size_t length;
+      uint64_t rewrite = dictionary.RewriteShort(word, size, &length);
+      std::memcpy(out, &rewrite, sizeof rewrite);
+      if ((CodeBytes(rewrite) & kHighBits) != 0) [[unlikely]] {
+        FindCodeByte(out, length);
+      }
+      out += length;
+      return;
+    }
+    // Overlong words are never in the dictionary.
+    if (size > kMaxWordLength) {
       Folded(word, size);
       return;
     }
-    int entry = dictionary.Find(key);
-    if (entry < 0) {
-      // The key holds the word folded; the bytes stored past its end are
-      // overwritten by what follows, or lie beyond the line.
-      std::memcpy(out, key.lanes, kKeySize);
-      out += size;
-      // Folded letters stand below 96, and the key's padding is zero.
-      uint64_t codes = CodeBytes(key.lanes[0]) | CodeBytes(key.lanes[1]) | CodeBytes(key.lanes[2]) |
-                       CodeBytes(key.lanes[3]);
-      if ((codes & 0x8080808080808080u) != 0) [[unlikely]] {
-        FindCodeByte(key.bytes(), size);
-      }
-      return;
+    WordKey key;
+    internal::FoldKey(word, size, &key);
+    // The kKeySize bytes copied past the rewrite's end are overwritten by
+    // what follows, or lie beyond the line.
+    size_t length;
+    const uint64_t* rewrite = dictionary.Rewrite(key, &length);
+    std::memcpy(out, rewrite, kKeySize);
+    uint64_t codes = CodeBytes(rewrite[0]) | CodeBytes(rewrite[1]) | CodeBytes(rewrite[2]) |
+                     CodeBytes(rewrite[3]);
+    if ((codes & kHighBits) != 0) [[unlikely]] {
+      FindCodeByte(out, length);
     }
-    // The code closes the string in front of it and opens one behind it.
-    int code = kFirstCode + entry;
-    *out++ = kQuote;
-    *out++ = ',';
-    if (code >= 100) *out++ = static_cast<uint8_t>('0' + code / 100);
-    *out++ = static_cast<uint8_t>('0' + code / 10 % 10);
-    *out++ = static_cast<uint8_t>('0' + code % 10);
-    *out++ = ',';
-    *out++ = kQuote;
+    out += length;
   }
   void Folded(const uint8_t* text, size_t size) {
     uint8_t highest = 0;
@@ -104,11 +111,10 @@ PassResult CountWords(platform::Reader& source, Statistics* stats) {
   while (lines.Next(&text, &size)) {
     // A labelled line holds a colon; the scan starts after the first one, so
     // a quote in front of it is not seen.
-    const void* colon = std::memchr(text, ':', size);
-    if (!colon) continue;
+    size_t colon = FindByte(text, size, ':');
+    if (colon == size) continue;
     ++stats->labels;
-    size_t start = static_cast<size_t>(static_cast<const uint8_t*>(colon) - text) + 1;
-    ScanText(text, size, start, action);
+    ScanText(text, size, colon + 1, action);
   }
   stats->bytes = lines.bytes();
   return source.failed() ? PassResult::kReadError : PassResult::kOk;

@@ -94,17 +94,27 @@ inline uint64_t SpecialMaskPlain(const uint8_t* p) {
   return mask;
 }
 
-// The same, sixteen bytes at a time where the processor has SSE2.
+#if PLATFORM_HAS_SSE2
+// The bytes of `v` from `low` to `high`, as an unsigned range.
+inline __m128i InRange(__m128i v, uint8_t low, uint8_t high) {
+  __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
+  __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(low)));
+  return _mm_cmpeq_epi8(_mm_max_epu8(offset, span), span);
+}
+#endif
+
+// The same, sixteen bytes at a time where the processor has SSE2. The ten
+// special bytes form five runs: 20-22 (blank ! "), 27 ('), 2B-2E (+ , - .),
+// 3A (:) and 3F (?).
 inline uint64_t SpecialMask(const uint8_t* p) {
 #if PLATFORM_HAS_SSE2
   uint64_t mask = 0;
   for (int block = 0; block < 4; ++block) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
-    __m128i hit = _mm_setzero_si128();
-    for (char c : kDelimiters) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
-    for (uint8_t c : {kQuote, kJoiner}) {
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c))));
-    }
+    __m128i hit = _mm_or_si128(InRange(v, 0x20, 0x22), InRange(v, 0x2B, 0x2E));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(0x27)));
+    hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x3A)),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(0x3F))));
     mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hit))} << (16 * block);
   }
   return mask;
@@ -113,13 +123,69 @@ inline uint64_t SpecialMask(const uint8_t* p) {
 #endif
 }
 
+// The offset of the first byte `c` in p[0, size), or size when there is none.
+// Reads whole blocks of sixteen: p[0, size + 15) must be readable. Faster
+// than a library search on the short spans of a text line.
+inline size_t FindByte(const uint8_t* p, size_t size, uint8_t c) {
+#if PLATFORM_HAS_SSE2
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
+  for (size_t i = 0; i < size; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)));
+    if (hits != 0) {
+      size_t at = i + static_cast<size_t>(std::countr_zero(hits));
+      return at < size ? at : size;
+    }
+  }
+  return size;
+#else
+  const void* hit = std::memchr(p, c, size);
+  return hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - p) : size;
+#endif
+}
+
+// Bit k is set when p[k] is a quote or a joiner, for k < 64; the bytes that
+// end a string's scan or change it. A byte at a time: the portable path, and
+// the oracle of the fast one.
+inline uint64_t StopMaskPlain(const uint8_t* p) {
+  uint64_t mask = 0;
+  for (unsigned k = 0; k < 64; ++k) mask |= uint64_t{p[k] == kQuote || p[k] == kJoiner} << k;
+  return mask;
+}
+
+// SpecialMask() and StopMask() of one block at once, from the same loads.
+inline void BlockMasks(const uint8_t* p, uint64_t* specials, uint64_t* stops) {
+#if PLATFORM_HAS_SSE2
+  uint64_t special = 0;
+  uint64_t stop = 0;
+  for (int block = 0; block < 4; ++block) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
+    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(kQuote)),
+                                _mm_cmpeq_epi8(v, _mm_set1_epi8(kJoiner)));
+    __m128i hit = _mm_or_si128(InRange(v, 0x20, 0x22), InRange(v, 0x2B, 0x2E));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(0x27)));
+    hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x3A)),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(0x3F))));
+    special |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hit))} << (16 * block);
+    stop |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(ends))} << (16 * block);
+  }
+  *specials = special;
+  *stops = stop;
+#else
+  *specials = SpecialMaskPlain(p);
+  *stops = StopMaskPlain(p);
+#endif
+}
+
 // Scans text[start, size) by the string rules, starting outside a string, and
 // tells `action` what it meets, in source order:
-//   Outside(p, n)   n >= 1 bytes outside any string (not the quotes);
-//   Quote()         a quote that opens or closes a string;
-//   Word(p, n)      a finished word of n >= 1 bytes, in the source's case;
-//   Delimiter(c)    a delimiter inside a string, after the word it ends;
-//   Pending(p, n)   n >= 1 bytes of a string still open at the end of the text.
+//   Outside(p, n)     n >= 1 bytes outside any string (not the quotes);
+//   Quote()           a quote that opens or closes a string;
+//   Delimiters(p, n)  n >= 0 delimiters in a row inside a string, between
+//                     words, with p[0, n + 16) readable;
+//   Word(p, n)        a finished word of n >= 1 bytes, in the source's case;
+//   Pending(p, n)     n >= 1 bytes of a string still open at the end of the
+//                     text.
 // Joiners inside strings are reported by nothing. text[size, size +
 // kScanSlack) must be readable. Returns true when the text ends inside a
 // string.
@@ -128,57 +194,74 @@ inline bool ScanText(const uint8_t* text, size_t size, size_t start, Action& act
   size_t i = start;
   while (i < size) {
     // Outside a string only the quote matters.
-    const void* quote = std::memchr(text + i, kQuote, size - i);
-    size_t open = quote ? static_cast<size_t>(static_cast<const uint8_t*>(quote) - text) : size;
+    size_t open = i + FindByte(text + i, size - i, kQuote);
     if (open > i) action.Outside(text + i, open - i);
-    if (!quote) return false;
+    if (open == size) return false;
     action.Quote();
-    i = open + 1;
-    size_t word = i;  // the word buffer holds text[word, pos)
-    // Inside a string the word characters are skipped a block of 64 at a
-    // time: `mask` has a bit for each special byte of the block at `base` not
-    // yet dealt with, and `next` is where the next block starts.
-    size_t next = i;
-    size_t base = i;
-    uint64_t mask = 0;
+    // Inside the string, text[run, word) are delimiters not yet handed over
+    // and text[word, ...) is the word being read. The string is read in
+    // blocks of 64 bytes from `base`; only the special bytes that end a word,
+    // and the quotes and joiners, are visited one by one: a delimiter that
+    // follows another special byte ends no word, so it only joins the run.
+    size_t run = open + 1;
+    size_t word = open + 1;
+    size_t base = open + 1;
     for (;;) {
-      while (mask == 0) {
-        if (next >= size) {
-          if (size > word) action.Pending(text + word, size - word);
-          return true;
+      if (base >= size) {
+        action.Delimiters(text + run, word - run);
+        if (size > word) action.Pending(text + word, size - word);
+        return true;
+      }
+      uint64_t specials;
+      uint64_t stops;
+      BlockMasks(text + base, &specials, &stops);
+      if (size - base < 64) {
+        uint64_t inside = (uint64_t{1} << (size - base)) - 1;
+        specials &= inside;
+        stops &= inside;
+      }
+      // Bit k: the byte in front of text[base + k] is special, or the word
+      // starts there.
+      uint64_t after_special = (specials << 1) | uint64_t{word == base};
+      uint64_t events = (specials & ~after_special) | stops;
+      bool restart = false;
+      while (events != 0) {
+        unsigned k = static_cast<unsigned>(std::countr_zero(events));
+        events &= events - 1;
+        size_t pos = base + k;
+        // The word starts after the last special byte in front of it.
+        uint64_t before = specials & ((uint64_t{1} << k) - 1);
+        if (before != 0) word = base + 64 - static_cast<size_t>(std::countl_zero(before));
+        uint8_t c = text[pos];
+        if (kCharClass.of[c] == kDelimiter) {
+          // A word stands in front of this delimiter.
+          action.Delimiters(text + run, word - run);
+          action.Word(text + word, pos - word);
+          run = pos;
+          word = pos + 1;
+          continue;
         }
-        base = next;
-        mask = SpecialMask(text + base);
-        if (size - base < 64) mask &= (uint64_t{1} << (size - base)) - 1;
-        next = base + 64;
-      }
-      size_t pos = base + static_cast<size_t>(std::countr_zero(mask));
-      mask &= mask - 1;
-      uint8_t c = text[pos];
-      if (pos > word) action.Word(text + word, pos - word);
-      if (kCharClass.of[c] == kDelimiter) {
-        action.Delimiter(c);
-        word = pos + 1;
-        continue;
-      }
-      if (c == kQuote) {
-        action.Quote();
-        i = pos + 1;
+        action.Delimiters(text + run, word - run);
+        if (pos > word) action.Word(text + word, pos - word);
+        if (c == kQuote) {
+          action.Quote();
+          i = pos + 1;
+          break;
+        }
+        // A joiner: the character after it is a delimiter or starts the next
+        // word, never a quote or a joiner.
+        if (pos + 1 == size) return true;
+        run = pos + 1;
+        word = kCharClass.of[text[pos + 1]] == kDelimiter ? pos + 2 : pos + 1;
+        // Read on from the character after the joiner's follower.
+        base = pos + 2;
+        restart = true;
         break;
       }
-      // A joiner: the character after it is a delimiter or starts the next
-      // word, never a quote or a joiner.
-      if (pos + 1 == size) return true;
-      c = text[pos + 1];
-      if (kCharClass.of[c] == kDelimiter) {
-        action.Delimiter(c);
-        word = pos + 2;
-      } else {
-        word = pos + 1;
-      }
-      // Look on from the character after the joiner's follower.
-      next = pos + 2;
-      mask = 0;
+      if (i > open) break;  // the string was closed
+      if (restart) continue;
+      if (specials != 0) word = base + 64 - static_cast<size_t>(std::countl_zero(specials));
+      base += 64;
     }
   }
   return false;

@@ -1,34 +1,78 @@
 #include "wordsquash/word_table.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace wordsquash {
 
-bool WordTable::Insert(const WordKey& key, size_t pos) {
-  if (used_ == kWordSlots) return false;
-  std::memcpy(words_[used_], key.lanes, kKeySize);
-  lengths_[used_] = static_cast<uint8_t>(key.length);
-  hashes_[used_] = key.hash;
-  counts_[used_] = 1;
-  index_[pos] = static_cast<uint16_t>(++used_);
-  return true;
+HashSeed DrawSeed() {
+  int local = 0;
+  uint64_t state =
+      static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
+      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&local)) * 0x9E3779B97F4A7C15u ^
+      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&DrawSeed));
+  HashSeed seed;
+  for (uint64_t& key : seed.keys) {
+    // splitmix64: every key a different mix of the state.
+    uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    key = z ^ (z >> 31);
+  }
+  // Odd multipliers keep every bit of a short word in the product.
+  seed.keys[1] |= 1;
+  seed.keys[3] |= 1;
+  return seed;
+}
+
+void WordTable::Seed(const HashSeed& seed) {
+  seed_ = seed;
+  std::memset(index_, 0, sizeof index_);
+  // The blank key's row, so that words which are not stored find it.
+  WordKey blank = {};
+  uint32_t hash = internal::Hash(blank, seed_);
+  index_[Position(hash)] = {0, Tag(hash) | kShortFlag | 1};
+}
+
+void WordTable::Insert(const WordKey& key, uint32_t tag, size_t pos) {
+  if (used_ == kWordSlots) return;
+  size_t row = ++used_;
+  std::memcpy(words_[row], key.lanes, kKeySize);
+  lengths_[row] = static_cast<uint8_t>(key.length);
+  counts_[row] = 1;
+  uint32_t flag = key.lanes[1] == 0 ? kShortFlag : 0;
+  index_[pos] = {key.lanes[0], tag | flag | static_cast<uint32_t>(row + 1)};
 }
 
 void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   WordKey key;
   if (size_ == kMaxDictionarySize || !MakeKey(word, length, &key)) return;
-  size_t pos = key.hash & (kIndexSize - 1);
+  size_t row = ++size_;
+  size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
   while (index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);
-  std::memcpy(words_[size_], key.lanes, kKeySize);
-  lengths_[size_] = static_cast<uint8_t>(length);
-  counts_[size_] = count;
-  index_[pos] = static_cast<uint8_t>(++size_);
+  index_[pos] = static_cast<uint8_t>(row);
+  std::memcpy(words_[row], key.lanes, kKeySize);
+  lengths_[row] = static_cast<uint8_t>(length);
+  counts_[row] = count;
+  // The code closes the string in front of it and opens one behind it.
+  int code = kFirstCode + static_cast<int>(row - 1);
+  uint8_t* text = reinterpret_cast<uint8_t*>(code_texts_[row]);
+  size_t n = 0;
+  text[n++] = '"';
+  text[n++] = ',';
+  if (code >= 100) text[n++] = static_cast<uint8_t>('0' + code / 100);
+  text[n++] = static_cast<uint8_t>('0' + code / 10 % 10);
+  text[n++] = static_cast<uint8_t>('0' + code % 10);
+  text[n++] = ',';
+  text[n++] = '"';
+  code_lengths_[row] = static_cast<uint8_t>(n);
 }
 
 void ChooseDictionary(const WordTable& table, Dictionary* dictionary) {
   // Repeated search for the largest count: at most 160 walks over 4096 slots,
   // and a later slot wins only with a strictly larger count, so equal counts
   // keep the order of first occurrence.
+  dictionary->Seed(table.seed());
   bool taken[kWordSlots] = {};
   while (dictionary->size() < kMaxDictionarySize) {
     size_t best = kWordSlots;

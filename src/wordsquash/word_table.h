@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/simd.h"
+
 namespace wordsquash {
 
 // Longest word that the word table and the dictionary store.
@@ -27,12 +29,26 @@ inline constexpr size_t kMaxDictionarySize = 160;
 // The code of dictionary entry k is kFirstCode + k: 96 to 255.
 inline constexpr int kFirstCode = 96;
 
+// The four keys of the word hash. A program draws them at random when it
+// starts, so that no source can be made whose words all land on one index
+// position; tests use kFixedSeed. The output never depends on them.
+struct HashSeed {
+  uint64_t keys[4];
+};
+inline constexpr HashSeed kFixedSeed = {
+    {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u, 0x27D4EB2F165667C5u}};
+
+// Keys that differ from run to run: the clock mixed with where the program
+// and its stack were loaded. Not secret enough for cryptography, and need not
+// be: a source file cannot know them.
+HashSeed DrawSeed();
+
 // A folded word, zero-padded to kKeySize bytes held as 64-bit lanes;
-// `length` is its number of characters.
+// `length` is its number of characters. The blank key, all zero, stands for
+// no word.
 struct WordKey {
-  uint64_t lanes[kKeySize / 8];
+  alignas(16) uint64_t lanes[kKeySize / 8];
   size_t length;
-  uint32_t hash;
   const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(lanes); }
 };
 
@@ -62,8 +78,84 @@ inline uint64_t LaneMask(size_t size, size_t i) {
   return keep >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * keep)) - 1;
 }
 
+// Folds word[0, size) into key->lanes and zeroes the rest, size <= kMaxWordLength,
+// eight bytes at a time. word[0, kKeySize) must be readable. The portable path,
+// and the oracle of the fast one.
+inline void FoldKeyPlain(const uint8_t* word, size_t size, WordKey* key) {
+  for (size_t i = 0; i < kKeySize / 8; ++i)
+    key->lanes[i] = FoldLane(Load(word + 8 * i)) & LaneMask(size, i);
+  key->length = size;
+}
+
+// kKeySize bytes FF, then kKeySize bytes 0.
+struct LengthMasks {
+  uint8_t bytes[2 * kKeySize] = {};
+  constexpr LengthMasks() {
+    for (size_t i = 0; i < kKeySize; ++i) bytes[i] = 0xFF;
+  }
+};
+inline constexpr LengthMasks kLengthMasks;
+
+// The same, sixteen bytes at a time where the processor has SSE2.
+inline void FoldKey(const uint8_t* word, size_t size, WordKey* key) {
+#if PLATFORM_HAS_SSE2
+  // a to z (61 to 7A hex) map to -128 to -103 once 1F hex is added, and no
+  // other byte does.
+  const __m128i bias = _mm_set1_epi8(0x1F);
+  const __m128i limit = _mm_set1_epi8(-128 + 26);
+  const __m128i case_bit = _mm_set1_epi8(0x20);
+  // The bytes that belong to the word: kKeySize bytes of kLengthMasks from
+  // kKeySize - size on.
+  const uint8_t* keep = kLengthMasks.bytes + kKeySize - size;
+  __m128i* out = reinterpret_cast<__m128i*>(key->lanes);
+  for (int half = 0; half < 2; ++half) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 16 * half));
+    __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(v, bias), limit);
+    v = _mm_xor_si128(v, _mm_and_si128(lower, case_bit));
+    __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 16 * half));
+    _mm_store_si128(out + half, _mm_and_si128(v, mask));
+  }
+  key->length = size;
+#else
+  FoldKeyPlain(word, size, key);
+#endif
+}
+
+// Both keys are 16-byte aligned.
 inline bool SameKey(const uint64_t* a, const uint64_t* b) {
+#if PLATFORM_HAS_SSE2
+  const __m128i* x = reinterpret_cast<const __m128i*>(a);
+  const __m128i* y = reinterpret_cast<const __m128i*>(b);
+  __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(_mm_load_si128(x), _mm_load_si128(y)),
+                             _mm_cmpeq_epi8(_mm_load_si128(x + 1), _mm_load_si128(y + 1)));
+  return _mm_movemask_epi8(eq) == 0xFFFF;
+#else
   return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
+#endif
+}
+
+// A word's index hash: each lane offset by its own key, multiplied in pairs.
+// Which words collide depends on the keys, which a source cannot know.
+inline uint32_t Hash(const WordKey& key, const HashSeed& seed) {
+  uint64_t h = (key.lanes[0] + seed.keys[0]) * (key.lanes[1] + seed.keys[1]) +
+               (key.lanes[2] + seed.keys[2]) * (key.lanes[3] + seed.keys[3]);
+  return static_cast<uint32_t>(h >> 32);
+}
+
+// Words of at most eight characters, the most in any text, are handled in
+// their first lane alone: the other lanes are zero, so Hash() reduces to
+// (lane + keys[0]) * keys[1] + keys[2] * keys[3].
+inline constexpr size_t kShortWordLength = 8;
+
+// Lane masks by word size, up to kShortWordLength.
+inline constexpr uint64_t kShortMasks[kShortWordLength + 1] = {
+    0,           0xFFu,         0xFFFFu,         0xFFFFFFu,
+    0xFFFFFFFFu, 0xFFFFFFFFFFu, 0xFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFu,
+    ~uint64_t{0}};
+
+inline uint32_t HashShort(uint64_t lane, const HashSeed& seed) {
+  uint64_t h = (lane + seed.keys[0]) * seed.keys[1] + seed.keys[2] * seed.keys[3];
+  return static_cast<uint32_t>(h >> 32);
 }
 
 }  // namespace internal
@@ -71,20 +163,10 @@ inline bool SameKey(const uint64_t* a, const uint64_t* b) {
 // Folds word[0, size) into `key`, reading word[0, kKeySize) whatever `size`
 // is: the scanner guarantees those bytes. Returns false, and leaves the key
 // unusable, when the word is shorter than kMinWordLength or longer than
-// kMaxWordLength. Free of branches on the length, as word lengths in text
-// follow no pattern a predictor could learn.
+// kMaxWordLength.
 inline bool MakeKeyFromText(const uint8_t* word, size_t size, WordKey* key) {
   if (size - kMinWordLength > kMaxWordLength - kMinWordLength) return false;
-  uint64_t h = size * 0x9E3779B97F4A7C15u;
-  for (size_t i = 0; i < kKeySize / 8; ++i) {
-    key->lanes[i] = internal::FoldLane(internal::Load(word + 8 * i)) & internal::LaneMask(size, i);
-  }
-  h ^= key->lanes[0] * 0xC2B2AE3D27D4EB4Fu;
-  h ^= key->lanes[1] * 0x165667B19E3779F9u;
-  h ^= key->lanes[2] * 0x27D4EB2F165667C5u;
-  h ^= key->lanes[3] * 0x94D049BB133111EBu;
-  key->length = size;
-  key->hash = static_cast<uint32_t>(h >> 32);
+  internal::FoldKey(word, size, key);
   return true;
 }
 
@@ -103,40 +185,116 @@ inline uint8_t Fold(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8
 // 0 upward in order of first occurrence.
 class WordTable {
  public:
-  // Counts one occurrence of `key`: a stored word's count grows by one; a new
-  // word takes the next free slot with a count of 1. Returns false when the
-  // word is new and every slot is taken: it is then not stored.
-  bool Count(const WordKey& key) {
-    size_t pos = key.hash & (kIndexSize - 1);
-    for (;; pos = (pos + 1) & (kIndexSize - 1)) {
-      size_t entry = index_[pos];
-      if (entry == 0) break;
-      size_t slot = entry - 1;
-      if (hashes_[slot] == key.hash && internal::SameKey(words_[slot], key.lanes)) {
-        ++counts_[slot];
-        return true;
+  WordTable() { Seed(kFixedSeed); }
+
+  // The index has 2 to the power kIndexBits positions; a word's first probe
+  // is at the top kIndexBits bits of its hash.
+  static constexpr int kIndexBits = 14;
+
+  // Sets the hash keys; only while the table is empty.
+  void Seed(const HashSeed& seed);
+  const HashSeed& seed() const { return seed_; }
+
+  // Counts one word of the text, word[0, size), of any size, with
+  // word[0, kKeySize) readable: a stored word's count grows by one; a new word
+  // of 2 to 31 characters takes the next free slot with a count of 1, unless
+  // every slot is taken. Shorter and longer words change nothing. No branch
+  // depends on the word's length, which in text is as good as random: such a
+  // word is counted on the blank key of row 0, which holds no slot.
+  void CountWord(const uint8_t* word, size_t size) {
+    if (size <= internal::kShortWordLength) return CountShortWord(word, size);
+    WordKey key;
+    bool stored = size <= kMaxWordLength;
+    internal::FoldKey(word, stored ? size : 0, &key);
+    Count(key);
+  }
+
+  // Counts one occurrence of `key` (a key of 2 to 31 characters, or blank).
+  void Count(const WordKey& key) {
+    uint32_t hash = internal::Hash(key, seed_);
+    uint32_t tag = Tag(hash);
+    for (size_t pos = Position(hash);; pos = (pos + 1) & (kIndexSize - 1)) {
+      uint32_t entry = index_[pos].tag_row;
+      if (entry == 0) return Insert(key, tag, pos);
+      size_t row = (entry & kRowMask) - 1;
+      if ((entry & kTagMask) == tag && internal::SameKey(words_[row], key.lanes)) {
+        ++counts_[row];
+        return;
       }
     }
-    return Insert(key, pos);
   }
 
   size_t size() const { return used_; }
-  const uint8_t* word(size_t slot) const { return reinterpret_cast<const uint8_t*>(words_[slot]); }
-  size_t length(size_t slot) const { return lengths_[slot]; }
-  int64_t count(size_t slot) const { return counts_[slot]; }
+  const uint8_t* word(size_t slot) const {
+    return reinterpret_cast<const uint8_t*>(words_[slot + 1]);
+  }
+  size_t length(size_t slot) const { return lengths_[slot + 1]; }
+  int64_t count(size_t slot) const { return counts_[slot + 1]; }
 
  private:
-  bool Insert(const WordKey& key, size_t pos);
+  void Insert(const WordKey& key, uint32_t tag, size_t pos);
 
-  // Twice the slots, a power of two: probe chains stay short when full.
-  static constexpr size_t kIndexSize = 2 * kWordSlots;
+  // The top bits of a hash choose the index position: they depend on every
+  // bit of the word. The low half, moved up, is the tag.
+  static size_t Position(uint32_t hash) { return hash >> (32 - kIndexBits); }
+  static uint32_t Tag(uint32_t hash) { return hash << 16; }
 
-  uint64_t words_[kWordSlots][kKeySize / 8] = {};
-  uint8_t lengths_[kWordSlots] = {};
-  uint32_t hashes_[kWordSlots] = {};
-  int64_t counts_[kWordSlots] = {};
-  // Slot number plus one of the word at each position; 0 is an empty position.
-  uint16_t index_[kIndexSize] = {};
+  // CountWord() for 1 to kShortWordLength characters; a one-character word
+  // becomes the blank lane.
+  void CountShortWord(const uint8_t* word, size_t size) {
+    uint64_t lane = internal::FoldLane(internal::Load(word)) & kStoredShortMasks[size];
+    uint32_t hash = internal::HashShort(lane, seed_);
+    uint32_t tag = Tag(hash);
+    for (size_t pos = Position(hash);; pos = (pos + 1) & (kIndexSize - 1)) {
+      const IndexEntry& at = index_[pos];
+      uint32_t entry = at.tag_row;
+      if (entry == 0) {
+        WordKey key = {{lane, 0, 0, 0}, size};
+        return Insert(key, tag, pos);
+      }
+      size_t row = (entry & kRowMask) - 1;
+      // A short stored word with this first lane is this word.
+      if (at.first == lane && (entry & kShortFlag) != 0) {
+        ++counts_[row];
+        return;
+      }
+    }
+  }
+
+  // kShortMasks, with one-character words masked to the blank lane.
+  static constexpr uint64_t kStoredShortMasks[internal::kShortWordLength + 1] = {0,
+                                                                                 0,
+                                                                                 0xFFFFu,
+                                                                                 0xFFFFFFu,
+                                                                                 0xFFFFFFFFu,
+                                                                                 0xFFFFFFFFFFu,
+                                                                                 0xFFFFFFFFFFFFu,
+                                                                                 0xFFFFFFFFFFFFFFu,
+                                                                                 ~uint64_t{0}};
+
+  // Four times the slots, a power of two: probe chains stay short when full.
+  static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
+  // Row 0 is the blank key; slot s is row s + 1.
+  static constexpr size_t kRows = kWordSlots + 1;
+  // An index position holds the row number plus one in its low 16 bits and
+  // the high 16 bits of the word's hash above them, so that a probe reads the
+  // word's bytes only when the hashes agree; 0 is an empty position.
+  static constexpr uint32_t kTagMask = 0xFFFF0000u;
+  static constexpr uint32_t kShortFlag = 0x8000u;  // the word has at most 8 characters
+  static constexpr uint32_t kRowMask = 0x7FFFu;
+  static_assert(kRows < kRowMask);
+
+  HashSeed seed_ = kFixedSeed;
+  alignas(16) uint64_t words_[kRows][kKeySize / 8] = {};
+  uint8_t lengths_[kRows] = {};
+  int64_t counts_[kRows] = {};
+  // An index position also holds the first lane of its word, so that a short
+  // word is found without reading its row.
+  struct IndexEntry {
+    uint64_t first;
+    uint32_t tag_row;
+  };
+  IndexEntry index_[kIndexSize] = {};
   size_t used_ = 0;
 };
 
@@ -144,31 +302,90 @@ class WordTable {
 // the code kFirstCode + k.
 class Dictionary {
  public:
+  // Sets the hash keys; only while the dictionary is empty.
+  void Seed(const HashSeed& seed) { seed_ = seed; }
+
   // Appends a word that is not yet an entry, seen `count` times; ignored
   // when the dictionary is full.
   void Add(const uint8_t* word, size_t length, int64_t count);
 
   // The entry number of `key`, or -1 when it is no entry.
   int Find(const WordKey& key) const {
-    for (size_t pos = key.hash & (kIndexSize - 1);; pos = (pos + 1) & (kIndexSize - 1)) {
-      size_t entry = index_[pos];
-      if (entry == 0) return -1;
-      if (internal::SameKey(words_[entry - 1], key.lanes)) return static_cast<int>(entry - 1);
+    size_t row = Lookup(key);
+    return row == 0 ? -1 : static_cast<int>(row - 1);
+  }
+
+  // What the rewrite writes for the word of `key`: the text of its code when
+  // it is an entry (the string closed in front of the code and opened behind
+  // it), else the folded word itself. The kKeySize bytes at the result may all
+  // be copied; the first *length of them are the rewrite. No branch depends on
+  // whether the word is an entry, which in text is as good as random.
+  const uint64_t* Rewrite(const WordKey& key, size_t* length) const {
+    size_t row = Lookup(key);
+    // Selected through a mask, as a compiler may turn a conditional into a
+    // branch.
+    uintptr_t found = uintptr_t{0} - uintptr_t{row != 0};
+    *length = (code_lengths_[row] & found) | (key.length & ~found);
+    return reinterpret_cast<const uint64_t*>(
+        (reinterpret_cast<uintptr_t>(code_texts_[row]) & found) |
+        (reinterpret_cast<uintptr_t>(key.lanes) & ~found));
+  }
+
+  // Rewrite() for a word of 1 to kShortWordLength characters, word[0, 8)
+  // readable: the eight bytes to store, of which the first *length count.
+  uint64_t RewriteShort(const uint8_t* word, size_t size, size_t* length) const {
+    uint64_t lane = internal::FoldLane(internal::Load(word)) & internal::kShortMasks[size];
+    size_t pos = internal::HashShort(lane, seed_) >> (32 - kIndexBits);
+    size_t row = index_[pos];
+    bool same = (words_[row][0] == lane) & (words_[row][1] == 0);
+    while ((row & (size_t{0} - size_t{!same})) != 0) {
+      pos = (pos + 1) & (kIndexSize - 1);
+      row = index_[pos];
+      same = (words_[row][0] == lane) & (words_[row][1] == 0);
     }
+    uint64_t found = uint64_t{0} - uint64_t{same};
+    *length = (code_lengths_[row] & found) | (size & ~found);
+    return (code_texts_[row][0] & found) | (lane & ~found);
   }
 
   size_t size() const { return size_; }
-  const uint8_t* word(size_t k) const { return reinterpret_cast<const uint8_t*>(words_[k]); }
-  size_t length(size_t k) const { return lengths_[k]; }
-  int64_t count(size_t k) const { return counts_[k]; }
+  const uint8_t* word(size_t k) const { return reinterpret_cast<const uint8_t*>(words_[k + 1]); }
+  size_t length(size_t k) const { return lengths_[k + 1]; }
+  int64_t count(size_t k) const { return counts_[k + 1]; }
 
  private:
-  static constexpr size_t kIndexSize = 512;
+  // Sparse enough that a word which is no entry nearly always meets an empty
+  // position at once.
+  static constexpr int kIndexBits = 11;
+  static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
+  static constexpr size_t kRows = kMaxDictionarySize + 1;
 
-  uint64_t words_[kMaxDictionarySize][kKeySize / 8] = {};
-  uint8_t lengths_[kMaxDictionarySize] = {};
-  int64_t counts_[kMaxDictionarySize] = {};
-  uint8_t index_[kIndexSize] = {};  // entry number plus one; 0 is empty
+  // The row of `key` (entry number plus one), or 0. Row 0 holds a word that
+  // no key equals, so the first probe needs no test for an empty position.
+  size_t Lookup(const WordKey& key) const {
+    size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
+    size_t row = index_[pos];
+    bool same = internal::SameKey(words_[row], key.lanes);
+    // Both usual outcomes, the entry at once or an empty position at once,
+    // leave through one test; only a collision walks on.
+    while ((row & (size_t{0} - size_t{!same})) != 0) {
+      pos = (pos + 1) & (kIndexSize - 1);
+      row = index_[pos];
+      same = internal::SameKey(words_[row], key.lanes);
+    }
+    return row & (size_t{0} - size_t{same});
+  }
+
+  HashSeed seed_ = kFixedSeed;
+  // Row 0 is the never-matching word: all bytes FF, while every key ends in a
+  // zero byte.
+  alignas(16) uint64_t words_[kRows][kKeySize / 8] = {
+      {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}}};
+  alignas(16) uint64_t code_texts_[kRows][kKeySize / 8] = {};
+  uint8_t code_lengths_[kRows] = {};
+  uint8_t lengths_[kRows] = {};
+  int64_t counts_[kRows] = {};
+  uint8_t index_[kIndexSize] = {};  // row of the entry; 0 is empty
   size_t size_ = 0;
 };
 

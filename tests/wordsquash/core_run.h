@@ -29,9 +29,12 @@ struct CoreRun {
 // Both passes over `source`, read in windows of `window` bytes, written
 // through a buffer of the smallest capacity the rewrite accepts, so that both
 // cross their refills. `fail_at` bytes into each pass the source fails.
+// `seed` gives the word hash's keys, which must not change the result.
 inline CoreRun RunCore(const std::string& source, size_t window = SIZE_MAX,
-                       size_t fail_at = SIZE_MAX) {
+                       size_t fail_at = SIZE_MAX,
+                       const wordsquash::HashSeed& seed = wordsquash::kFixedSeed) {
   CoreRun run;
+  run.stats->table.Seed(seed);
   {
     platform::MemorySource memory(source, window);
     platform::FailingSource failing(memory, fail_at);

@@ -3,6 +3,8 @@
 // agreement with the plain model over many generated sources.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,7 @@ struct Recorder {
   std::string pending;
   void Outside(const uint8_t*, size_t) {}
   void Quote() {}
-  void Delimiter(uint8_t) {}
+  void Delimiters(const uint8_t*, size_t) {}
   void Word(const uint8_t* p, size_t n) {
     if (!words.empty()) words += '|';
     for (size_t i = 0; i < n; ++i) words += static_cast<char>(Fold(p[i]));
@@ -128,12 +130,37 @@ TEST(ScannerTest, CutsTheSourceIntoTextLines) {
   }
 }
 
-TEST(ScannerTest, SpecialMaskAgreesWithThePlainOne) {
+TEST(ScannerTest, FastPathsAgreeWithThePlainOnes) {
   std::string bytes = test::RandomBytes(64 * 512, 256, 7);
   bytes += std::string(",'. ?-!:\"+ abc,'. ?-!:\"+xyz,'. ?-!:\"+\t\n\r\x80\xFF,'. ?-!:\"+ 0123456");
+  // Every byte next to the special ones and to a to z, in every position.
+  std::string edges = "\x1F !\"#&'()*+,-./9:;>?@`az{\x7F\x80\xDF\xE0\xFF";
+  for (int i = 0; i < 64; ++i) bytes += edges.substr(static_cast<size_t>(i) % edges.size()) + edges;
+  bytes += std::string(64, '\0');
   for (size_t at = 0; at + 64 <= bytes.size(); at += 61) {
+    SCOPED_TRACE(testing::Message() << "at " << at);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
-    ASSERT_EQ(SpecialMask(p), SpecialMaskPlain(p)) << "at " << at;
+    ASSERT_EQ(SpecialMask(p), SpecialMaskPlain(p));
+    uint64_t specials;
+    uint64_t stops;
+    BlockMasks(p, &specials, &stops);
+    ASSERT_EQ(specials, SpecialMaskPlain(p));
+    ASSERT_EQ(stops, StopMaskPlain(p));
+    for (size_t size = 0; size <= kMaxWordLength; ++size) {
+      WordKey fast;
+      WordKey plain;
+      internal::FoldKey(p, size, &fast);
+      internal::FoldKeyPlain(p, size, &plain);
+      ASSERT_TRUE(std::equal(fast.bytes(), fast.bytes() + kKeySize, plain.bytes())) << size;
+      ASSERT_EQ(fast.length, size);
+    }
+    for (uint8_t c : {uint8_t{'"'}, uint8_t{':'}, p[0], p[17], p[47]}) {
+      for (size_t size = 0; size <= 48; ++size) {
+        const void* hit = std::memchr(p, c, size);
+        size_t expected = hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - p) : size;
+        ASSERT_EQ(FindByte(p, size, c), expected) << size;
+      }
+    }
   }
 }
 
@@ -380,7 +407,10 @@ TEST(PassesTest, AgreeWithThePlainModel) {
     }
     for (size_t window : {size_t{1}, size_t{5}, size_t{160}, SIZE_MAX}) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", window " << window);
-      test::CoreRun run = RunCore(source, window);
+      // Where words land in the index must not change what is written.
+      HashSeed keys = {
+          {seed * 0x9E3779B97F4A7C15u, seed * 0xC2B2AE3D27D4EB4Fu | 1, window, seed | 1}};
+      test::CoreRun run = RunCore(source, window, SIZE_MAX, keys);
       ASSERT_EQ(run.report, expected.report);
       ASSERT_EQ(run.text, expected.text)
           << "first difference at " << test::FirstDifference(run.text, expected.text);
