@@ -20,7 +20,7 @@ run() {  # run <harness> <expected output> <dasm options...>: prints the cycles
   local harness=$1 expected=$2 size
   size=$(stat -c %s "$expected")
   shift 2
-  dasm "tests/target/$harness" -o"$dir/program.bin" -f3 -s"$dir/program.sym" -I"$dir" -Itarget \
+  dasm "tests/target/$harness" -o"$dir/program.bin" -f3 -s"$dir/program.sym" -I"$dir" -Itarget -Itests/target \
     -v0 -DSIZE="$size" "$@" >"$dir/dasm.log" || { cat "$dir/dasm.log" >&2; exit 1; }
   # sim65 -c writes "N cycles" right after the program's output.
   sim65 -c "$dir/program.bin" >"$dir/run.out"

@@ -18,12 +18,7 @@
 ; The labels sim_depack and sim_depackend bracket the depacker, for its size.
 
         processor 6502
-sim_pstack = $02                ; sim65's parameter stack pointer
 depackzp = $F0
-sim_load = $0300
-sim_write = $FFF7               ; sim65: write(fd, buffer, count in A/X)
-sim_exit = $FFF9                ; sim65: exit with the status in A
-sim_top = $FFF0                 ; sim65's entry points lie above
 
         IFNCONST SKIP
 SKIP    = 0
@@ -38,9 +33,7 @@ OUTLO   = 0
 PAD     = 0
         ENDIF
 
-        org sim_load-12
-        dc.b "sim65", 2, 0, sim_pstack
-        dc.w sim_load, sim_start
+        include "sim65.asm"
 
 sim_start
         ldx #$FF
@@ -65,29 +58,9 @@ sim_start
         ELSE
         jsr depack
         ENDIF
-        lda #1                  ; write(1, sim_out, depackdst - sim_out):
-        sta sim_load-2          ; the descriptor and the buffer go on the
-        lda #0                  ; parameter stack, which grows down from
-        sta sim_load-1          ; sim_load
-        lda #<sim_out
-        sta sim_load-4
-        lda #>sim_out
-        sta sim_load-3
-        lda #<(sim_load-4)
-        sta sim_pstack
-        lda #>(sim_load-4)
-        sta sim_pstack+1
         lda depackdst
-        sec
-        sbc #<sim_out
-        pha
-        lda depackdst+1
-        sbc #>sim_out
-        tax
-        pla
-        jsr sim_write
-        lda #0
-        jmp sim_exit
+        ldx depackdst+1
+        jmp sim_finish
 
 sim_depack
         IF FAST

@@ -11,21 +11,14 @@
 ; The labels sim_expand and sim_expandend bracket the expander, for its size.
 
         processor 6502
-sim_pstack = $02                ; sim65's parameter stack pointer
 expandzp = $F0
 sim_putdst = $E0                ; the put routine's own pointer
-sim_load = $0300
-sim_write = $FFF7               ; sim65: write(fd, buffer, count in A/X)
-sim_exit = $FFF9                ; sim65: exit with the status in A
-sim_top = $FFF0                 ; sim65's entry points lie above
 
         IFNCONST SKIP
 SKIP    = 0
         ENDIF
 
-        org sim_load-12
-        dc.b "sim65", 2, 0, sim_pstack
-        dc.w sim_load, sim_start
+        include "sim65.asm"
 
         IF PUT
 expandput
@@ -78,29 +71,9 @@ sim_start
         lda sim_putdst+1
         sta expanddst+1
         ENDIF
-        lda #1                  ; write(1, sim_out, expanddst - sim_out):
-        sta sim_load-2          ; the descriptor and the buffer go on the
-        lda #0                  ; parameter stack, which grows down from
-        sta sim_load-1          ; sim_load
-        lda #<sim_out
-        sta sim_load-4
-        lda #>sim_out
-        sta sim_load-3
-        lda #<(sim_load-4)
-        sta sim_pstack
-        lda #>(sim_load-4)
-        sta sim_pstack+1
         lda expanddst
-        sec
-        sbc #<sim_out
-        pha
-        lda expanddst+1
-        sbc #>sim_out
-        tax
-        pla
-        jsr sim_write
-        lda #0
-        jmp sim_exit
+        ldx expanddst+1
+        jmp sim_finish
 
 sim_text
         include "text.asm"

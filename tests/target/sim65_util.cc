@@ -37,6 +37,7 @@ Program Assemble(const std::string& dasm, const test::TempDir& dir, const std::s
                                    "-s" + (dir / "program.sym"),
                                    "-I" + dir.path(),
                                    "-I" TARGET_DIR,
+                                   "-I" HARNESS_DIR,
                                    "-v0"};
   for (const auto& [name, value] : defines)
     args.push_back("-D" + name + "=" + std::to_string(value));
