@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core_run.h"
-#include "plain_model.h"
-#include "test_util.h"
+#include "support/byte_streams.h"
+#include "support/test_util.h"
+#include "support/wordsquash_model.h"
+#include "support/wordsquash_run.h"
 #include "wordsquash/passes.h"
 #include "wordsquash/scanner.h"
 
@@ -41,7 +42,7 @@ std::string FoldedRewrite(const std::string& source) {
   std::string out;
   platform::MemorySource memory(source);
   platform::Reader reader(memory);
-  platform::StringSink sink(&out);
+  test::StringSink sink(&out);
   uint8_t buffer[kMinRewriteBuffer];
   platform::Writer writer(sink, buffer, sizeof buffer);
   RewriteNotes notes;
