@@ -31,4 +31,5 @@ ctest --preset windows -j "$jobs"
 echo "== fuzz targets, ${FUZZ_SECONDS:-15} s each"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz -j "$jobs"  # the kept findings, each run once
 tools/fuzz.sh "${FUZZ_SECONDS:-15}"
