@@ -2,14 +2,16 @@
 // must have exactly the length that the control bytes announce, with the
 // truncation flagged exactly when the last run is cut.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
-#include "codec/codec_test_util.h"
 #include "codec/depacker.h"
+#include "support/codec_util.h"
+#include "support/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-  const std::string stream(reinterpret_cast<const char*>(bytes), size);
+  // The depacker reads libFuzzer's own bytes, which end where its allocation does.
+  const std::string_view stream(reinterpret_cast<const char*>(bytes), size);
   size_t announced = 0;
   bool cut = false;
   for (size_t at = 0; at < size;) {
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   codec::CodecStatus status;
   const std::string data =
       codec::Convert(codec::Depack, stream, &status, 7, codec::kMinOutputBuffer);
-  if (data.size() != announced) abort();
-  if (status != (cut ? codec::CodecStatus::kTruncated : codec::CodecStatus::kOk)) abort();
+  FUZZ_CHECK(data.size() == announced);
+  FUZZ_CHECK(status == (cut ? codec::CodecStatus::kTruncated : codec::CodecStatus::kOk));
   return 0;
 }

@@ -2,27 +2,32 @@
 // the properties of packer output (size bound included) and a depack back to
 // the data. The first input byte picks the window size the packer meets.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
-#include "codec/codec_test_util.h"
 #include "codec/depacker.h"
 #include "codec/packer.h"
-#include "codec/reference_packer.h"
-#include "codec/stream_properties.h"
+#include "support/codec_util.h"
+#include "support/fuzz_check.h"
+#include "support/reference_packer.h"
+#include "support/stream_properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0) return 0;
   const size_t window = bytes[0] < 16 ? size_t{1} + bytes[0] : SIZE_MAX;
-  const std::string data(reinterpret_cast<const char*>(bytes + 1), size - 1);
+  // The packer reads libFuzzer's own bytes, which end where its allocation does.
+  const std::string_view data(reinterpret_cast<const char*>(bytes + 1), size - 1);
   codec::CodecStatus status;
   const std::string packed =
       codec::Convert(codec::Pack, data, &status, window, codec::kMinOutputBuffer);
-  if (status != codec::CodecStatus::kOk) abort();
-  if (packed != codec::ReferencePack(data)) abort();
-  if (!codec::CheckPackerProperties(data, packed).empty()) abort();
+  FUZZ_CHECK(status == codec::CodecStatus::kOk);
+  const std::string copy(data);
+  FUZZ_CHECK_SAME(packed, codec::ReferencePack(copy));
+  const std::string properties = codec::CheckPackerProperties(copy, packed);
+  if (!properties.empty()) test::FuzzCheckFailed(properties.c_str(), __FILE__, __LINE__);
   const std::string restored =
       codec::Convert(codec::Depack, packed, &status, window, codec::kMinOutputBuffer);
-  if (status != codec::CodecStatus::kOk || restored != data) abort();
+  FUZZ_CHECK(status == codec::CodecStatus::kOk);
+  FUZZ_CHECK_SAME(restored, data);
   return 0;
 }

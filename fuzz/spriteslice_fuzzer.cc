@@ -6,13 +6,14 @@
 // set the next two bytes give a length that the remaining bytes are repeated
 // up to, so that sources beyond the table's 16384 bytes are reached too.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "spriteslice/band_file.h"
 #include "spriteslice/sprite_table.h"
-#include "spriteslice/sprite_test_util.h"
+#include "support/fuzz_check.h"
+#include "support/sprite_util.h"
 
 namespace {
 
@@ -38,19 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const std::string data = SourceOf(bytes, size);
   std::vector<size_t> chunks;
   if (bytes[0] & 0x7f) chunks.push_back(bytes[0] & 0x7f);
-  spriteslice::MemorySource source(data, chunks);
+  spriteslice::ChunkedSpriteSource source(data, chunks);
   const spriteslice::Status status = table.Load(source);
   if (data.size() > spriteslice::kTableSize) {
-    if (status != spriteslice::Status::kSourceTooLong) abort();
+    FUZZ_CHECK(status == spriteslice::Status::kSourceTooLong);
     return 0;
   }
-  if (status != spriteslice::Status::kOk) abort();
-  if (table.count() != spriteslice::BlocksOf(data.size())) abort();
+  FUZZ_CHECK(status == spriteslice::Status::kOk);
+  FUZZ_CHECK(table.count() == spriteslice::BlocksOf(data.size()));
   const size_t length = spriteslice::MakeBandFile(table, band);
-  if (length != 31 * static_cast<size_t>(table.count())) abort();
-  if (std::string(reinterpret_cast<const char*>(band), length) !=
-      spriteslice::BandFileByRule(data)) {
-    abort();
-  }
+  FUZZ_CHECK(length == 31 * static_cast<size_t>(table.count()));
+  FUZZ_CHECK_SAME(std::string_view(reinterpret_cast<const char*>(band), length),
+                  spriteslice::BandFileByRule(data));
   return 0;
 }

@@ -5,12 +5,12 @@
 // its joiners dropped: no character is lost, moved or carried to a later line.
 // The flaw lines must be those of the plain model.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core_run.h"
-#include "plain_model.h"
+#include "support/fuzz_check.h"
+#include "support/wordsquash_model.h"
+#include "support/wordsquash_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const std::string source =
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     dictionary.emplace_back(reinterpret_cast<const char*>(run.dictionary->word(k)),
                             run.dictionary->length(k));
   }
-  if (plain::ExpandCodes(run.text, dictionary) != plain::FoldStrings(source)) abort();
-  if (run.flaws != plain::Wordsquash(source).flaws) abort();
+  FUZZ_CHECK_SAME(plain::ExpandCodes(run.text, dictionary), plain::FoldStrings(source));
+  FUZZ_CHECK_SAME(run.flaws, plain::Wordsquash(source).flaws);
   return 0;
 }

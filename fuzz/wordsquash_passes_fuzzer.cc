@@ -3,26 +3,28 @@
 // flaws that decides the exit status against the plain model. The first input
 // byte picks the window size in which the passes read the source.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
+#include <string_view>
 
-#include "core_run.h"
-#include "plain_model.h"
+#include "support/fuzz_check.h"
+#include "support/wordsquash_model.h"
+#include "support/wordsquash_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0) return 0;
   const size_t window = bytes[0] < 200 ? size_t{1} + bytes[0] : SIZE_MAX;
-  const std::string source(reinterpret_cast<const char*>(bytes + 1), size - 1);
+  // The core reads libFuzzer's own bytes, which end where its allocation does.
+  const std::string_view source(reinterpret_cast<const char*>(bytes + 1), size - 1);
   test::CoreRun run = test::RunCore(source, window);
-  if (run.counted != wordsquash::PassResult::kOk || run.rewritten != wordsquash::PassResult::kOk) {
-    abort();
-  }
-  plain::Run expected = plain::Wordsquash(source);
-  if (run.report != expected.report || run.text != expected.text || run.tables != expected.tables ||
-      run.flaws != expected.flaws || (run.notes.flaws.total() > 0 ? 3 : 0) != expected.status ||
-      run.stats->bytes != static_cast<int64_t>(source.size()) ||
-      run.notes.bytes != run.stats->bytes) {
-    abort();
-  }
+  FUZZ_CHECK(run.counted == wordsquash::PassResult::kOk);
+  FUZZ_CHECK(run.rewritten == wordsquash::PassResult::kOk);
+  plain::Run expected = plain::Wordsquash(std::string(source));
+  FUZZ_CHECK_SAME(run.report, expected.report);
+  FUZZ_CHECK_SAME(run.text, expected.text);
+  FUZZ_CHECK_SAME(run.tables, expected.tables);
+  FUZZ_CHECK_SAME(run.flaws, expected.flaws);
+  FUZZ_CHECK((run.notes.flaws.total() > 0 ? 3 : 0) == expected.status);
+  FUZZ_CHECK(run.stats->bytes == static_cast<int64_t>(source.size()));
+  FUZZ_CHECK(run.notes.bytes == run.stats->bytes);
   return 0;
 }

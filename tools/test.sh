@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the release build, the sanitizer build
-# (address and undefined behaviour) with the same tests, the Windows build
-# (mingw-w64) with the same tests under wine, and a short run of every fuzz
-# target. FUZZ_SECONDS sets how long each target runs (default 15). wine keeps
+# (address and undefined behaviour, assertions on) with the same tests, the
+# plain build (the byte-at-a-time paths of processors without SSE2) with the
+# same tests, the Windows build (mingw-w64) with the same tests under wine,
+# and a short run of every fuzz target. FUZZ_SECONDS sets how long each target runs (default 15). wine keeps
 # its state in WINEPREFIX (default build/wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-for preset in release sanitize; do
+for preset in release sanitize plain; do
   echo "== $preset build and tests"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
@@ -30,4 +31,5 @@ ctest --preset windows -j "$jobs"
 echo "== fuzz targets, ${FUZZ_SECONDS:-15} s each"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
+ctest --preset fuzz -j "$jobs"  # the kept findings, each run once
 tools/fuzz.sh "${FUZZ_SECONDS:-15}"

@@ -1,13 +1,15 @@
 #include "codec/packer.h"
 
-#include <bit>
+#include <cassert>
 #include <cstring>
 
-#include "platform/simd.h"
+#include "codec/run_search.h"
 
 namespace codec {
 namespace {
 
+using internal::CountEqual;
+using internal::FindTriple;
 using platform::Reader;
 using platform::Writer;
 
@@ -15,46 +17,7 @@ using platform::Writer;
 // run's worth of bytes plus the overlap of its 16-byte compares without a
 // bounds check.
 constexpr size_t kFastLiteralWindow = kMaxRun + 32;
-
-// Index of the first k in [0, limit) with w[k] == w[k+1] == w[k+2], or limit
-// when there is none. Reads up to w[limit + 16]. limit is at most kMaxRun.
-size_t FindTriple(const uint8_t* w, size_t limit) {
-#if PLATFORM_HAS_SSE2
-  for (size_t k = 0; k < limit; k += 16) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k + 1));
-    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k + 2));
-    __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(a, b), _mm_cmpeq_epi8(b, c));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
-    if (mask != 0) {
-      size_t found = k + static_cast<size_t>(std::countr_zero(mask));
-      return found < limit ? found : limit;
-    }
-  }
-  return limit;
-#else
-  for (size_t k = 0; k < limit; ++k) {
-    if (w[k] == w[k + 1] && w[k + 1] == w[k + 2]) return k;
-  }
-  return limit;
-#endif
-}
-
-// Number of leading bytes of p[0, max) equal to v.
-size_t CountEqual(const uint8_t* p, size_t max, uint8_t v) {
-  size_t n = 0;
-#if PLATFORM_HAS_SSE2
-  const __m128i value = _mm_set1_epi8(static_cast<char>(v));
-  for (; n + 16 <= max; n += 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n));
-    unsigned differ =
-        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, value))) & 0xFFFFu;
-    if (differ != 0) return n + static_cast<size_t>(std::countr_zero(differ));
-  }
-#endif
-  while (n < max && p[n] == v) ++n;
-  return n;
-}
+static_assert(kFastLiteralWindow >= kMaxRun - 2 + internal::kTripleSlack);
 
 // The packer's state between bytes. In literal state `pending_` holds the
 // bytes of the literal run being gathered, no three equal in a row; in repeat
@@ -103,6 +66,7 @@ class Packer {
   // few vector moves; the bytes past the run are overwritten by the next one.
   // a and b must each be readable for kMaxRun bytes.
   void WriteLiteral(const uint8_t* a, size_t an, const uint8_t* b, size_t bn) {
+    assert(an + bn >= 1 && an + bn <= kMaxRun);
     uint8_t* dst = out_.Reserve(1 + 2 * kMaxRun);
     dst[0] = LiteralControl(an + bn);
     std::memcpy(dst + 1, a, kMaxRun);
@@ -132,6 +96,7 @@ class Packer {
   // ends, j, counted from the start of the run, as StepLiteral would meet it.
   const uint8_t* ConsumeLiteralFast(const uint8_t* w) {
     const size_t n = n_;
+    assert(n < kMaxRun);
     size_t j = kMaxRun;  // no triple before the run is full
     if (n >= 2 && pending_[n - 2] == w[0] && pending_[n - 1] == w[0]) {
       j = n;

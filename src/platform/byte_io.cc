@@ -14,21 +14,6 @@ ReadStatus MemorySource::Next(const uint8_t** data, size_t* size) {
   return ReadStatus::kOk;
 }
 
-ReadStatus FailingSource::Next(const uint8_t** data, size_t* size) {
-  if (left_ == 0) return ReadStatus::kError;
-  if (pending_size_ == 0) {
-    ReadStatus status = inner_.Next(&pending_, &pending_size_);
-    if (status != ReadStatus::kOk) return status;
-  }
-  size_t n = pending_size_ < left_ ? pending_size_ : left_;
-  *data = pending_;
-  *size = n;
-  pending_ += n;
-  pending_size_ -= n;
-  left_ -= n;
-  return ReadStatus::kOk;
-}
-
 bool Reader::Fill() {
   if (pos_ != end_) return true;
   if (ended_) return false;

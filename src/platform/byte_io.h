@@ -7,6 +7,7 @@
 #ifndef PLATFORM_BYTE_IO_H_
 #define PLATFORM_BYTE_IO_H_
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -62,33 +63,6 @@ class MemorySource final : public ByteSource {
   size_t pos_ = 0;
 };
 
-// A source that fails after delivering `good` bytes of `inner`: stands for a
-// disk that returns an error in the middle of a file.
-class FailingSource final : public ByteSource {
- public:
-  FailingSource(ByteSource& inner, size_t good) : inner_(inner), left_(good) {}
-  ReadStatus Next(const uint8_t** data, size_t* size) override;
-
- private:
-  ByteSource& inner_;
-  size_t left_;
-  const uint8_t* pending_ = nullptr;
-  size_t pending_size_ = 0;
-};
-
-// Appends everything to a string; for tests and tools, not for the programs.
-class StringSink final : public ByteSink {
- public:
-  explicit StringSink(std::string* out) : out_(out) {}
-  bool Write(const uint8_t* data, size_t size) override {
-    out_->append(reinterpret_cast<const char*>(data), size);
-    return true;
-  }
-
- private:
-  std::string* out_;
-};
-
 // Buffered reading of single bytes and of windows from a ByteSource.
 class Reader {
  public:
@@ -105,7 +79,11 @@ class Reader {
   // buffer is drained; Fill() then fetches the next window.
   const uint8_t* pos() const { return pos_; }
   const uint8_t* end() const { return end_; }
-  void Skip(size_t n) { pos_ += n; }
+  // Consumes n bytes of the window, n at most end() - pos().
+  void Skip(size_t n) {
+    assert(n <= static_cast<size_t>(end_ - pos_));
+    pos_ += n;
+  }
   // Makes at least one byte available; false at the end or on a failure.
   bool Fill();
 
@@ -145,10 +123,14 @@ class Writer {
   // Fast-path access: a span of at least `size` writable bytes (size at most
   // the capacity). Write into it, then Commit() the end of what was written.
   uint8_t* Reserve(size_t size) {
+    assert(size <= static_cast<size_t>(end_ - begin_));
     if (static_cast<size_t>(end_ - pos_) < size) Drain();
     return pos_;
   }
-  void Commit(uint8_t* new_pos) { pos_ = new_pos; }
+  void Commit(uint8_t* new_pos) {
+    assert(new_pos >= pos_ && new_pos <= end_);
+    pos_ = new_pos;
+  }
 
   // Hands the buffered bytes to the sink.
   void Flush() { Drain(); }

@@ -2,11 +2,16 @@
 // and clang say so with __SSE2__; MSVC with _M_X64 (every x86-64 processor
 // has SSE2; ARM64EC, which defines _M_X64 as well, is left out) or with
 // _M_IX86_FP of 2 on 32-bit x86. Every other compiler and processor takes the
-// plain byte-at-a-time paths, which give the same results.
+// plain byte-at-a-time paths, which give the same results. Defining
+// PLATFORM_PLAIN_PATHS (the build option CONVERTERS_PLAIN_PATHS) makes every
+// processor take them, so that a build on x86-64 runs the code that other
+// processors run.
 #ifndef PLATFORM_SIMD_H_
 #define PLATFORM_SIMD_H_
 
-#if defined(__SSE2__) || (defined(_M_X64) && !defined(_M_ARM64EC)) || \
+#if defined(PLATFORM_PLAIN_PATHS)
+#define PLATFORM_HAS_SSE2 0
+#elif defined(__SSE2__) || (defined(_M_X64) && !defined(_M_ARM64EC)) || \
     (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define PLATFORM_HAS_SSE2 1
 #include <emmintrin.h>

@@ -124,6 +124,13 @@ inline uint64_t SpecialMask(const uint8_t* p) {
 }
 
 // The offset of the first byte `c` in p[0, size), or size when there is none.
+// The portable path, and the oracle of the fast one.
+inline size_t FindBytePlain(const uint8_t* p, size_t size, uint8_t c) {
+  const void* hit = std::memchr(p, c, size);
+  return hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - p) : size;
+}
+
+// The same, sixteen bytes at a time where the processor has SSE2.
 // Reads whole blocks of sixteen: p[0, size + 15) must be readable. Faster
 // than a library search on the short spans of a text line.
 inline size_t FindByte(const uint8_t* p, size_t size, uint8_t c) {
@@ -139,8 +146,44 @@ inline size_t FindByte(const uint8_t* p, size_t size, uint8_t c) {
   }
   return size;
 #else
-  const void* hit = std::memchr(p, c, size);
-  return hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - p) : size;
+  return FindBytePlain(p, size, c);
+#endif
+}
+
+// Bytes after a window's first kMaxLineLength that FindLineEnd() may read.
+inline constexpr size_t kLineEndSlack = 31;
+
+// The offset of the first line end in p[0, kMaxLineLength) when no zero
+// byte stands in front of it, else kMaxLineLength. The portable path, and the
+// oracle of the fast one.
+inline size_t FindLineEndPlain(const uint8_t* p) {
+  size_t n = FindBytePlain(p, kMaxLineLength, kLineEnd);
+  return FindBytePlain(p, n, 0) == n ? n : kMaxLineLength;
+}
+
+// The same, thirty-two bytes a round where the processor has SSE2, the line
+// end and the zero byte in one mask. p[0, kMaxLineLength + kLineEndSlack)
+// must be readable.
+inline size_t FindLineEnd(const uint8_t* p) {
+#if PLATFORM_HAS_SSE2
+  const __m128i line_end = _mm_set1_epi8(kLineEnd);
+  const __m128i zero = _mm_setzero_si128();
+  for (size_t i = 0; i < kMaxLineLength; i += 32) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+    __m128i hit_a = _mm_or_si128(_mm_cmpeq_epi8(a, line_end), _mm_cmpeq_epi8(a, zero));
+    __m128i hit_b = _mm_or_si128(_mm_cmpeq_epi8(b, line_end), _mm_cmpeq_epi8(b, zero));
+    uint32_t hits = static_cast<uint32_t>(_mm_movemask_epi8(hit_a)) |
+                    static_cast<uint32_t>(_mm_movemask_epi8(hit_b)) << 16;
+    if (hits != 0) {
+      size_t at = i + static_cast<size_t>(std::countr_zero(hits));
+      // A zero byte in front of the line end is left to the slow path.
+      return at < kMaxLineLength && p[at] == kLineEnd ? at : kMaxLineLength;
+    }
+  }
+  return kMaxLineLength;
+#else
+  return FindLineEndPlain(p);
 #endif
 }
 

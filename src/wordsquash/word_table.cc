@@ -1,5 +1,6 @@
 #include "wordsquash/word_table.h"
 
+#include <cassert>
 #include <chrono>
 #include <cstring>
 
@@ -26,6 +27,7 @@ HashSeed DrawSeed() {
 }
 
 void WordTable::Seed(const HashSeed& seed) {
+  assert(used_ == 0);
   seed_ = seed;
   std::memset(index_, 0, sizeof index_);
   // The blank key's row, so that words which are not stored find it.
@@ -47,6 +49,7 @@ void WordTable::Insert(const WordKey& key, uint32_t tag, size_t pos) {
 void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   WordKey key;
   if (size_ == kMaxDictionarySize || !MakeKey(word, length, &key)) return;
+  assert(Lookup(key) == 0);  // each word becomes one entry
   size_t row = ++size_;
   size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
   while (index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);

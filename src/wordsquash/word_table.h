@@ -10,6 +10,7 @@
 #ifndef WORDSQUASH_WORD_TABLE_H_
 #define WORDSQUASH_WORD_TABLE_H_
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -98,6 +99,7 @@ inline constexpr LengthMasks kLengthMasks;
 
 // The same, sixteen bytes at a time where the processor has SSE2.
 inline void FoldKey(const uint8_t* word, size_t size, WordKey* key) {
+  assert(size <= kMaxWordLength);
 #if PLATFORM_HAS_SSE2
   // a to z (61 to 7A hex) map to -128 to -103 once 1F hex is added, and no
   // other byte does.
@@ -121,8 +123,16 @@ inline void FoldKey(const uint8_t* word, size_t size, WordKey* key) {
 #endif
 }
 
-// Both keys are 16-byte aligned.
+// Whether the key lanes a[0, 4) and b[0, 4) are equal. The portable path, and
+// the oracle of the fast one.
+inline bool SameKeyPlain(const uint64_t* a, const uint64_t* b) {
+  return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
+}
+
+// The same, sixteen bytes at a time where the processor has SSE2. Both keys
+// are 16-byte aligned.
 inline bool SameKey(const uint64_t* a, const uint64_t* b) {
+  assert(reinterpret_cast<uintptr_t>(a) % 16 == 0 && reinterpret_cast<uintptr_t>(b) % 16 == 0);
 #if PLATFORM_HAS_SSE2
   const __m128i* x = reinterpret_cast<const __m128i*>(a);
   const __m128i* y = reinterpret_cast<const __m128i*>(b);
@@ -130,7 +140,7 @@ inline bool SameKey(const uint64_t* a, const uint64_t* b) {
                              _mm_cmpeq_epi8(_mm_load_si128(x + 1), _mm_load_si128(y + 1)));
   return _mm_movemask_epi8(eq) == 0xFFFF;
 #else
-  return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
+  return SameKeyPlain(a, b);
 #endif
 }
 
@@ -303,7 +313,10 @@ class WordTable {
 class Dictionary {
  public:
   // Sets the hash keys; only while the dictionary is empty.
-  void Seed(const HashSeed& seed) { seed_ = seed; }
+  void Seed(const HashSeed& seed) {
+    assert(size_ == 0);
+    seed_ = seed;
+  }
 
   // Appends a word that is not yet an entry, seen `count` times; ignored
   // when the dictionary is full.

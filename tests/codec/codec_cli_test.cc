@@ -2,8 +2,9 @@
 // what happens to the files.
 #include <gtest/gtest.h>
 
-#include "codec_test_util.h"
-#include "test_util.h"
+#include "support/cli_run.h"
+#include "support/codec_util.h"
+#include "support/test_util.h"
 
 namespace codec {
 namespace {
@@ -17,12 +18,7 @@ const Program kPrograms[] = {
     {UNSQUASHIMG, "Usage: unsquashimg <src> <dest>\n"},
 };
 
-// Runs a program and checks what every run must do: print nothing on stderr.
-test::RunResult RunQuiet(const char* program, const std::vector<std::string>& args) {
-  test::RunResult r = test::Run(program, args);
-  EXPECT_EQ(r.err, "");
-  return r;
-}
+using test::RunQuiet;
 
 TEST(CodecCliTest, FewerThanTwoArgumentsPrintUsage) {
   test::TempDir dir;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "codec_test_util.h"
-#include "test_util.h"
+#include "support/codec_util.h"
+#include "support/test_util.h"
 
 namespace codec {
 namespace {

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "codec/depacker.h"
-#include "codec_test_util.h"
-#include "reference_packer.h"
-#include "stream_properties.h"
-#include "test_util.h"
+#include "support/codec_util.h"
+#include "support/reference_packer.h"
+#include "support/stream_properties.h"
+#include "support/test_util.h"
 
 namespace codec {
 namespace {

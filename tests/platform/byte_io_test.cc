@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "test_util.h"
+#include "support/byte_streams.h"
+#include "support/test_util.h"
 
 namespace platform {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // that both refill paths run many times.
 std::string CopyBytewise(ByteSource& source, bool* failed) {
   std::string out;
-  StringSink sink(&out);
+  test::StringSink sink(&out);
   uint8_t buffer[7];
   Writer writer(sink, buffer, sizeof buffer);
   Reader reader(source);
@@ -39,7 +40,7 @@ TEST(ByteIoTest, FailureIsToldApartFromTheEnd) {
   for (size_t good : {size_t{0}, size_t{1}, size_t{50}, size_t{99}}) {
     SCOPED_TRACE(good);
     MemorySource inner(data, 8);
-    FailingSource source(inner, good);
+    test::FailingSource source(inner, good);
     bool failed = false;
     EXPECT_EQ(CopyBytewise(source, &failed), data.substr(0, good));
     EXPECT_TRUE(failed);
@@ -62,7 +63,7 @@ TEST(ByteIoTest, WriteFailureIsSticky) {
 
 TEST(ByteIoTest, DecimalsAndReservedSpans) {
   std::string out;
-  StringSink sink(&out);
+  test::StringSink sink(&out);
   uint8_t buffer[8];
   Writer writer(sink, buffer, sizeof buffer);
   for (long long v : {0LL, 7LL, -12LL, 255LL, 2147483647LL, -9223372036854775807LL - 1}) {

@@ -14,7 +14,7 @@
 #include <fcntl.h>
 #endif
 
-#include "test_util.h"
+#include "support/test_util.h"
 
 namespace platform {
 namespace {

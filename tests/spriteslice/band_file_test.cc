@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "sprite_test_util.h"
 #include "spriteslice/sprite_table.h"
-#include "test_util.h"
+#include "support/sprite_util.h"
+#include "support/test_util.h"
 
 namespace spriteslice {
 namespace {
 
 // Loads `source` into a fresh table and returns its band file.
-std::string Slice(MemorySource& source, Status* status, int* count) {
+std::string Slice(ChunkedSpriteSource& source, Status* status, int* count) {
   static SpriteTable table;
   static uint8_t out[kMaxBandFileSize];
   *status = table.Load(source);
@@ -27,7 +27,7 @@ std::string Slice(MemorySource& source, Status* status, int* count) {
 
 // Checks that `source`, read in `chunks`, gives the band file of the rule.
 void ExpectBandFileOf(const std::string& data, std::vector<size_t> chunks = {}) {
-  MemorySource source(data, std::move(chunks));
+  ChunkedSpriteSource source(data, std::move(chunks));
   Status status;
   int count;
   const std::string band = Slice(source, &status, &count);
@@ -77,7 +77,7 @@ TEST(BandFileTest, WorkedExamples) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    MemorySource source(Counting(c.size));
+    ChunkedSpriteSource source(Counting(c.size));
     Status status;
     int count;
     EXPECT_EQ(Slice(source, &status, &count), c.band);
@@ -119,13 +119,21 @@ TEST(BandFileTest, FailuresOfTheSource) {
     size_t fail_at;
     Status status;
   } kCases[] = {
-      {"one byte past the table", kTableSize + 1, {}, MemorySource::kNever, Status::kSourceTooLong},
+      {"one byte past the table",
+       kTableSize + 1,
+       {},
+       ChunkedSpriteSource::kNever,
+       Status::kSourceTooLong},
       {"one byte past, read bytewise",
        kTableSize + 1,
        {1},
-       MemorySource::kNever,
+       ChunkedSpriteSource::kNever,
        Status::kSourceTooLong},
-      {"far past the table", 3 * kTableSize, {}, MemorySource::kNever, Status::kSourceTooLong},
+      {"far past the table",
+       3 * kTableSize,
+       {},
+       ChunkedSpriteSource::kNever,
+       Status::kSourceTooLong},
       {"first read fails", 100, {}, 0, Status::kSourceReadFailed},
       {"fails inside a block", 100, {}, 70, Status::kSourceReadFailed},
       {"fails at a block boundary", 200, {}, 128, Status::kSourceReadFailed},
@@ -133,7 +141,7 @@ TEST(BandFileTest, FailuresOfTheSource) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    MemorySource source(test::RandomBytes(c.size, 256, 3), c.chunks, c.fail_at);
+    ChunkedSpriteSource source(test::RandomBytes(c.size, 256, 3), c.chunks, c.fail_at);
     Status status;
     int count;
     Slice(source, &status, &count);
@@ -143,10 +151,10 @@ TEST(BandFileTest, FailuresOfTheSource) {
 
 TEST(BandFileTest, PaddingShowsNothingOfAnEarlierLoad) {
   SpriteTable table;
-  MemorySource full(std::string(kTableSize, '\xff'));
+  ChunkedSpriteSource full(std::string(kTableSize, '\xff'));
   ASSERT_EQ(table.Load(full), Status::kOk);
   const std::string data = test::RandomBytes(100, 256, 5);
-  MemorySource source(data);
+  ChunkedSpriteSource source(data);
   ASSERT_EQ(table.Load(source), Status::kOk);
   ASSERT_EQ(table.count(), 2);
   static uint8_t out[kMaxBandFileSize];

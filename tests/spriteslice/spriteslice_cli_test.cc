@@ -8,8 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "sprite_test_util.h"
-#include "test_util.h"
+#include "support/cli_run.h"
+#include "support/sprite_util.h"
+#include "support/test_util.h"
 
 namespace spriteslice {
 namespace {
@@ -22,9 +23,7 @@ std::string Report(size_t source_size) {
 }
 
 test::RunResult RunSpriteslice(const std::vector<std::string>& args) {
-  test::RunResult r = test::Run(SPRITESLICE, args);
-  EXPECT_EQ(r.err, "");  // nothing ever goes to standard error
-  return r;
+  return test::RunQuiet(SPRITESLICE, args);
 }
 
 TEST(SpritesliceCliTest, WritesTheBandFileAndReports) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "plain_model.h"
 #include "sim65_util.h"
-#include "test_util.h"
+#include "support/test_util.h"
+#include "support/wordsquash_model.h"
 
 namespace {
 

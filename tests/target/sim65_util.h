@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "test_util.h"
+#include "support/test_util.h"
 
 namespace sim {
 

@@ -20,7 +20,8 @@
 extern char** environ;
 #endif
 
-#include "test_util.h"
+#include "support/cli_run.h"
+#include "support/test_util.h"
 
 namespace {
 
@@ -78,9 +79,7 @@ class WordsquashCliTest : public testing::Test {
   }
   test::RunResult Run(const std::vector<std::string>& args,
                       const std::string& program = WORDSQUASH) {
-    test::RunResult r = test::Run(program, args);
-    EXPECT_EQ(r.err, "");
-    return r;
+    return test::RunQuiet(program, args);
   }
   test::TempDir dir_;
   bool soft_ = false;

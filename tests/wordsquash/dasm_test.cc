@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "plain_model.h"
-#include "test_util.h"
+#include "support/test_util.h"
+#include "support/wordsquash_model.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core_run.h"
-#include "plain_model.h"
-#include "test_util.h"
+#include "support/byte_streams.h"
+#include "support/test_util.h"
+#include "support/wordsquash_model.h"
+#include "support/wordsquash_run.h"
 #include "wordsquash/passes.h"
 #include "wordsquash/scanner.h"
 
@@ -41,7 +42,7 @@ std::string FoldedRewrite(const std::string& source) {
   std::string out;
   platform::MemorySource memory(source);
   platform::Reader reader(memory);
-  platform::StringSink sink(&out);
+  test::StringSink sink(&out);
   uint8_t buffer[kMinRewriteBuffer];
   platform::Writer writer(sink, buffer, sizeof buffer);
   RewriteNotes notes;
@@ -160,6 +161,69 @@ TEST(ScannerTest, FastPathsAgreeWithThePlainOnes) {
         size_t expected = hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - p) : size;
         ASSERT_EQ(FindByte(p, size, c), expected) << size;
       }
+    }
+  }
+}
+
+// The fast paths on bytes that end at a guard page right after the margin
+// each may read, so that one which reads further crashes; and the plain
+// forms that no x86-64 build takes otherwise.
+TEST(ScannerTest, FastPathsStayInsideTheirMargins) {
+  test::GuardedBlock block(4096);
+  const std::string noise = test::RandomBytes(512, 256, 9);
+  // Ends at the guard page: the last `readable` bytes before it.
+  auto place = [&](const std::string& bytes, size_t readable) {
+    uint8_t* at = block.end() - readable;
+    std::memcpy(at, bytes.data(), readable);
+    return static_cast<const uint8_t*>(at);
+  };
+  std::string text(kMaxLineLength + kLineEndSlack, 'a');
+  for (size_t line_end = 0; line_end <= text.size(); ++line_end) {
+    for (size_t zero : {SIZE_MAX, size_t{0}, line_end - 1, line_end + 1}) {
+      std::string bytes = text;
+      if (line_end < bytes.size()) bytes[line_end] = '\n';
+      if (zero < bytes.size()) bytes[zero] = '\0';
+      const uint8_t* p = place(bytes, bytes.size());
+      ASSERT_EQ(FindLineEnd(p), FindLineEndPlain(p)) << "line end " << line_end << " zero " << zero;
+    }
+  }
+  for (size_t size = 0; size <= 48; ++size) {
+    for (size_t hit = 0; hit <= size + 15; ++hit) {
+      std::string bytes = std::string(size + 15, 'a');
+      if (hit < bytes.size()) bytes[hit] = '"';
+      const uint8_t* p = place(bytes, size + 15);
+      ASSERT_EQ(FindByte(p, size, '"'), FindBytePlain(p, size, '"')) << size << " " << hit;
+    }
+  }
+  for (size_t at = 0; at + 64 <= noise.size(); at += 7) {
+    const uint8_t* p = place(noise.substr(at), 64);
+    uint64_t specials;
+    uint64_t stops;
+    BlockMasks(p, &specials, &stops);
+    ASSERT_EQ(specials, SpecialMaskPlain(p)) << at;
+    ASSERT_EQ(stops, StopMaskPlain(p)) << at;
+    ASSERT_EQ(SpecialMask(p), specials) << at;
+    const uint8_t* word = place(noise.substr(at), kKeySize);
+    for (size_t size = 0; size <= kMaxWordLength; ++size) {
+      WordKey fast;
+      WordKey plain;
+      internal::FoldKey(word, size, &fast);
+      internal::FoldKeyPlain(word, size, &plain);
+      ASSERT_TRUE(std::equal(fast.bytes(), fast.bytes() + kKeySize, plain.bytes())) << size;
+    }
+  }
+}
+
+TEST(WordTableTest, KeyCompareAgreesWithThePlainOne) {
+  WordKey a;
+  internal::FoldKey(reinterpret_cast<const uint8_t*>("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"), 31, &a);
+  for (size_t byte = 0; byte <= kKeySize; ++byte) {
+    for (uint8_t flip : {uint8_t{0x01}, uint8_t{0x80}}) {
+      WordKey b = a;
+      if (byte < kKeySize) reinterpret_cast<uint8_t*>(b.lanes)[byte] ^= flip;
+      ASSERT_EQ(internal::SameKey(a.lanes, b.lanes), internal::SameKeyPlain(a.lanes, b.lanes))
+          << byte;
+      ASSERT_EQ(internal::SameKey(a.lanes, b.lanes), byte == kKeySize) << byte;
     }
   }
 }

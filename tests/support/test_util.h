@@ -3,8 +3,8 @@
 // permissions. Paths are UTF-8 strings on every system. One implementation
 // per system: test_util_posix.cc, test_util_windows.cc; test_util.cc holds
 // what they share.
-#ifndef TESTS_TEST_UTIL_H_
-#define TESTS_TEST_UTIL_H_
+#ifndef TESTS_SUPPORT_TEST_UTIL_H_
+#define TESTS_SUPPORT_TEST_UTIL_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -114,4 +114,4 @@ long FirstDifference(const std::string& a, const std::string& b);
 
 }  // namespace test
 
-#endif  // TESTS_TEST_UTIL_H_
+#endif  // TESTS_SUPPORT_TEST_UTIL_H_

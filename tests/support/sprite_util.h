@@ -1,8 +1,8 @@
 // Shared by the spriteslice tests and its fuzz target: the band file layout
 // stated as one rule per output byte, to hold the program's plane loops to,
-// and a sprite source over memory that hands its bytes over in chunks.
-#ifndef TESTS_SPRITESLICE_SPRITE_TEST_UTIL_H_
-#define TESTS_SPRITESLICE_SPRITE_TEST_UTIL_H_
+// and a sprite source over a string that hands its bytes over in chunks.
+#ifndef TESTS_SUPPORT_SPRITE_UTIL_H_
+#define TESTS_SUPPORT_SPRITE_UTIL_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -35,11 +35,12 @@ inline std::string BandFileByRule(const std::string& source) {
 // Hands over `data` in chunks whose sizes cycle through `chunks` (each cut to
 // what the reader asks for); fails the read that would pass offset
 // `fail_at` when that is set.
-class MemorySource : public SpriteSource {
+class ChunkedSpriteSource : public SpriteSource {
  public:
   static constexpr size_t kNever = static_cast<size_t>(-1);
 
-  explicit MemorySource(std::string data, std::vector<size_t> chunks = {}, size_t fail_at = kNever)
+  explicit ChunkedSpriteSource(std::string data, std::vector<size_t> chunks = {},
+                               size_t fail_at = kNever)
       : data_(std::move(data)), chunks_(std::move(chunks)), fail_at_(fail_at) {}
 
   bool Read(uint8_t* into, size_t capacity, size_t* got) override {
@@ -67,4 +68,4 @@ class MemorySource : public SpriteSource {
 
 }  // namespace spriteslice
 
-#endif  // TESTS_SPRITESLICE_SPRITE_TEST_UTIL_H_
+#endif  // TESTS_SUPPORT_SPRITE_UTIL_H_

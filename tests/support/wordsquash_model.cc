@@ -1,4 +1,4 @@
-#include "plain_model.h"
+#include "support/wordsquash_model.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,15 +1,17 @@
 // The test helpers that need POSIX calls: spawning, temporary folders,
-// symbolic links, the umask and FIFOs.
+// symbolic links, the umask, FIFOs and guarded memory.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <thread>
 
-#include "test_util.h"
+#include "support/byte_streams.h"
+#include "support/test_util.h"
 
 extern char** environ;
 
@@ -107,6 +109,23 @@ bool NamedPipe::Write(const char* data, size_t size) {
 void NamedPipe::Close() {
   if (end_ >= 0) close(static_cast<int>(end_));
   end_ = -1;
+}
+
+GuardedBlock::GuardedBlock(size_t size) : size_(size) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const size_t usable = (size + page - 1) / page * page;
+  void* mapping =
+      mmap(nullptr, usable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) Refused();
+  mapping_ = mapping;
+  mapping_size_ = usable + page;
+  uint8_t* guard = static_cast<uint8_t*>(mapping) + usable;
+  if (mprotect(guard, page, PROT_NONE) != 0) Refused();
+  end_ = guard;
+}
+
+GuardedBlock::~GuardedBlock() {
+  if (mapping_) munmap(mapping_, mapping_size_);
 }
 
 }  // namespace test

@@ -3,8 +3,8 @@
 // the word table and the dictionary, and whole strings in memory. It shares no
 // code with the program, so that the fast paths there (lines handed out in
 // place, the hash index, the reserved output span) are checked against it.
-#ifndef TESTS_WORDSQUASH_PLAIN_MODEL_H_
-#define TESTS_WORDSQUASH_PLAIN_MODEL_H_
+#ifndef TESTS_SUPPORT_WORDSQUASH_MODEL_H_
+#define TESTS_SUPPORT_WORDSQUASH_MODEL_H_
 
 #include <string>
 #include <vector>
@@ -56,4 +56,4 @@ std::string MakeFlawlessSource(const std::string& choices);
 
 }  // namespace plain
 
-#endif  // TESTS_WORDSQUASH_PLAIN_MODEL_H_
+#endif  // TESTS_SUPPORT_WORDSQUASH_MODEL_H_

@@ -1,14 +1,16 @@
 // Runs the passes of wordsquash in memory, the way the program runs them on
 // files, for the tests and the fuzz targets.
-#ifndef TESTS_WORDSQUASH_CORE_RUN_H_
-#define TESTS_WORDSQUASH_CORE_RUN_H_
+#ifndef TESTS_SUPPORT_WORDSQUASH_RUN_H_
+#define TESTS_SUPPORT_WORDSQUASH_RUN_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/byte_io.h"
+#include "support/byte_streams.h"
 #include "wordsquash/passes.h"
 #include "wordsquash/word_table.h"
 
@@ -29,43 +31,45 @@ struct CoreRun {
 // Both passes over `source`, read in windows of `window` bytes, written
 // through a buffer of the smallest capacity the rewrite accepts, so that both
 // cross their refills. `fail_at` bytes into each pass the source fails.
+// Every window ends at a guard page, so a read past it crashes.
 // `seed` gives the word hash's keys, which must not change the result.
-inline CoreRun RunCore(const std::string& source, size_t window = SIZE_MAX,
-                       size_t fail_at = SIZE_MAX,
+inline CoreRun RunCore(std::string_view source, size_t window = SIZE_MAX, size_t fail_at = SIZE_MAX,
                        const wordsquash::HashSeed& seed = wordsquash::kFixedSeed) {
   CoreRun run;
   run.stats->table.Seed(seed);
   {
-    platform::MemorySource memory(source, window);
-    platform::FailingSource failing(memory, fail_at);
-    platform::Reader reader(failing);
+    platform::MemorySource memory(source.data(), source.size(), window);
+    FailingSource failing(memory, fail_at);
+    GuardedSource guarded(failing, source.empty() ? 1 : source.size());
+    platform::Reader reader(guarded);
     run.counted = wordsquash::CountWords(reader, run.stats.get());
   }
   wordsquash::ChooseDictionary(run.stats->table, run.dictionary.get());
   uint8_t buffer[wordsquash::kMinRewriteBuffer];
   {
-    platform::StringSink sink(&run.report);
+    StringSink sink(&run.report);
     platform::Writer writer(sink, buffer, sizeof buffer);
     wordsquash::WriteReport(*run.stats, *run.dictionary, writer);
     writer.Finish();
   }
   {
-    platform::MemorySource memory(source, window);
-    platform::FailingSource failing(memory, fail_at);
-    platform::Reader reader(failing);
-    platform::StringSink sink(&run.text);
+    platform::MemorySource memory(source.data(), source.size(), window);
+    FailingSource failing(memory, fail_at);
+    GuardedSource guarded(failing, source.empty() ? 1 : source.size());
+    platform::Reader reader(guarded);
+    StringSink sink(&run.text);
     platform::Writer writer(sink, buffer, sizeof buffer);
     run.rewritten = wordsquash::RewriteText(reader, *run.dictionary, writer, &run.notes);
     writer.Finish();
   }
   {
-    platform::StringSink sink(&run.flaws);
+    StringSink sink(&run.flaws);
     platform::Writer writer(sink, buffer, sizeof buffer);
     wordsquash::WriteFlaws(run.notes.flaws, writer);
     writer.Finish();
   }
   {
-    platform::StringSink sink(&run.tables);
+    StringSink sink(&run.tables);
     platform::Writer writer(sink, buffer, sizeof buffer);
     wordsquash::AppendTables(*run.dictionary, writer);
     writer.Finish();
@@ -75,4 +79,4 @@ inline CoreRun RunCore(const std::string& source, size_t window = SIZE_MAX,
 
 }  // namespace test
 
-#endif  // TESTS_WORDSQUASH_CORE_RUN_H_
+#endif  // TESTS_SUPPORT_WORDSQUASH_RUN_H_

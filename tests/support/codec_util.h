@@ -1,13 +1,15 @@
 // Builders for packed streams and data written by hand in tests.
-#ifndef TESTS_CODEC_CODEC_TEST_UTIL_H_
-#define TESTS_CODEC_CODEC_TEST_UTIL_H_
+#ifndef TESTS_SUPPORT_CODEC_UTIL_H_
+#define TESTS_SUPPORT_CODEC_UTIL_H_
 
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "codec/packed_stream.h"
 #include "platform/byte_io.h"
+#include "support/byte_streams.h"
 
 namespace codec {
 
@@ -33,16 +35,16 @@ inline std::string Seq(unsigned first, size_t count) {
 // Runs a converter over `input` delivered in windows of `window` bytes, into
 // an output buffer of `out_capacity` bytes. With `good` set, the source fails
 // after delivering that many bytes, as a disk that returns an error would.
+// Every window ends at a guard page, so a read past it crashes.
 inline std::string Convert(CodecStatus (*convert)(platform::Reader&, platform::Writer&),
-                           const std::string& input, CodecStatus* status, size_t window = SIZE_MAX,
+                           std::string_view input, CodecStatus* status, size_t window = SIZE_MAX,
                            size_t out_capacity = 4096, size_t good = SIZE_MAX) {
-  platform::MemorySource memory(input, window);
-  platform::FailingSource failing(memory, good);
-  platform::ByteSource& source = good == SIZE_MAX ? static_cast<platform::ByteSource&>(memory)
-                                                  : static_cast<platform::ByteSource&>(failing);
-  platform::Reader in(source);
+  platform::MemorySource memory(input.data(), input.size(), window);
+  test::FailingSource failing(memory, good);
+  test::GuardedSource guarded(failing, input.empty() ? 1 : input.size());
+  platform::Reader in(guarded);
   std::string output;
-  platform::StringSink sink(&output);
+  test::StringSink sink(&output);
   std::string buffer(out_capacity, '\0');
   platform::Writer out(sink, reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
   *status = convert(in, out);
@@ -52,4 +54,4 @@ inline std::string Convert(CodecStatus (*convert)(platform::Reader&, platform::W
 
 }  // namespace codec
 
-#endif  // TESTS_CODEC_CODEC_TEST_UTIL_H_
+#endif  // TESTS_SUPPORT_CODEC_UTIL_H_

@@ -1,5 +1,5 @@
 // The test helpers that need Windows calls: spawning with CreateProcessW and
-// pipes, temporary folders, symbolic links and named pipes.
+// pipes, temporary folders, symbolic links, named pipes and guarded memory.
 #include <windows.h>
 
 #include <atomic>
@@ -7,7 +7,8 @@
 #include <system_error>
 #include <thread>
 
-#include "test_util.h"
+#include "support/byte_streams.h"
+#include "support/test_util.h"
 
 namespace test {
 
@@ -175,6 +176,25 @@ void NamedPipe::Close() {
   FlushFileBuffers(pipe);
   CloseHandle(pipe);
   end_ = -1;
+}
+
+GuardedBlock::GuardedBlock(size_t size) : size_(size) {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  const size_t page = info.dwPageSize;
+  const size_t usable = (size + page - 1) / page * page;
+  void* mapping = VirtualAlloc(nullptr, usable + page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (mapping == nullptr) Refused();
+  mapping_ = mapping;
+  mapping_size_ = usable + page;
+  uint8_t* guard = static_cast<uint8_t*>(mapping) + usable;
+  DWORD old_protection;
+  if (!VirtualProtect(guard, page, PAGE_NOACCESS, &old_protection)) Refused();
+  end_ = guard;
+}
+
+GuardedBlock::~GuardedBlock() {
+  if (mapping_) VirtualFree(mapping_, 0, MEM_RELEASE);
 }
 
 }  // namespace test

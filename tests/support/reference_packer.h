@@ -1,8 +1,8 @@
 // The packer as a plain byte-at-a-time state machine: the oracle that the fast
 // packer must match byte for byte. Literal or repeat state, up to 128 pending
 // bytes, one decision per byte read.
-#ifndef TESTS_CODEC_REFERENCE_PACKER_H_
-#define TESTS_CODEC_REFERENCE_PACKER_H_
+#ifndef TESTS_SUPPORT_REFERENCE_PACKER_H_
+#define TESTS_SUPPORT_REFERENCE_PACKER_H_
 
 #include <cstdint>
 #include <string>
@@ -63,4 +63,4 @@ inline std::string ReferencePack(const std::string& data) {
 
 }  // namespace codec
 
-#endif  // TESTS_CODEC_REFERENCE_PACKER_H_
+#endif  // TESTS_SUPPORT_REFERENCE_PACKER_H_

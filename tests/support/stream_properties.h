@@ -1,8 +1,8 @@
 // Checks the properties that every stream the packer writes has, on the
 // stream itself and the data it was packed from. Shared by the unit tests and
 // the fuzz targets.
-#ifndef TESTS_CODEC_STREAM_PROPERTIES_H_
-#define TESTS_CODEC_STREAM_PROPERTIES_H_
+#ifndef TESTS_SUPPORT_STREAM_PROPERTIES_H_
+#define TESTS_SUPPORT_STREAM_PROPERTIES_H_
 
 #include <cstdint>
 #include <string>
@@ -75,4 +75,4 @@ inline std::string CheckPackerProperties(const std::string& data, const std::str
 
 }  // namespace codec
 
-#endif  // TESTS_CODEC_STREAM_PROPERTIES_H_
+#endif  // TESTS_SUPPORT_STREAM_PROPERTIES_H_

@@ -1,0 +1,46 @@
+#include "support/byte_streams.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace test {
+
+using platform::ReadStatus;
+
+ReadStatus FailingSource::Next(const uint8_t** data, size_t* size) {
+  if (left_ == 0) return ReadStatus::kError;
+  if (pending_size_ == 0) {
+    ReadStatus status = inner_.Next(&pending_, &pending_size_);
+    if (status != ReadStatus::kOk) return status;
+  }
+  size_t n = pending_size_ < left_ ? pending_size_ : left_;
+  *data = pending_;
+  *size = n;
+  pending_ += n;
+  pending_size_ -= n;
+  left_ -= n;
+  return ReadStatus::kOk;
+}
+
+void GuardedBlock::Refused() {
+  std::fprintf(stderr, "guarded memory of %zu bytes refused by the system\n", size_);
+  std::abort();
+}
+
+ReadStatus GuardedSource::Next(const uint8_t** data, size_t* size) {
+  if (pending_size_ == 0) {
+    ReadStatus status = inner_.Next(&pending_, &pending_size_);
+    if (status != ReadStatus::kOk) return status;
+  }
+  size_t n = pending_size_ < block_.size() ? pending_size_ : block_.size();
+  uint8_t* at = block_.end() - n;
+  std::memcpy(at, pending_, n);
+  *data = at;
+  *size = n;
+  pending_ += n;
+  pending_size_ -= n;
+  return ReadStatus::kOk;
+}
+
+}  // namespace test
