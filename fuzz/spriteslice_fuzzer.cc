@@ -39,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::vector<size_t> chunks;
   if (bytes[0] & 0x7f) chunks.push_back(bytes[0] & 0x7f);
   spriteslice::MemorySource source(data, chunks);
-  const spriteslice::Status status = table.Load(source);
+  const spriteslice::LoadResult status = table.Load(source);
   if (data.size() > spriteslice::kTableSize) {
-    if (status != spriteslice::Status::kSourceTooLong) abort();
+    if (status != spriteslice::LoadResult::kTooLong) abort();
     return 0;
   }
-  if (status != spriteslice::Status::kOk) abort();
+  if (status != spriteslice::LoadResult::kOk) abort();
   if (table.count() != spriteslice::BlocksOf(data.size())) abort();
   const size_t length = spriteslice::MakeBandFile(table, band);
   if (length != 31 * static_cast<size_t>(table.count())) abort();
