@@ -83,14 +83,16 @@ bool OpenBandFile(const wchar_t* path, Descriptor source, BandFileTarget* target
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   if (GetFileType(handle) == FILE_TYPE_DISK) {
+    // A source that is a pipe has no identity and is no file on a disk.
     BY_HANDLE_FILE_INFORMATION src;
     BY_HANDLE_FILE_INFORMATION dst;
+    bool source_on_disk = GetFileType(Handle(source)) == FILE_TYPE_DISK;
     if (!GetFileInformationByHandle(handle, &dst) ||
-        !GetFileInformationByHandle(Handle(source), &src)) {
+        (source_on_disk && !GetFileInformationByHandle(Handle(source), &src))) {
       CloseHandle(handle);
       return false;
     }
-    if (SameFile(src, dst)) return OpenReplacement(handle, target);
+    if (source_on_disk && SameFile(src, dst)) return OpenReplacement(handle, target);
     if (!SetEndOfFile(handle)) {
       CloseHandle(handle);
       return false;
