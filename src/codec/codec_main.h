@@ -9,19 +9,14 @@
 
 namespace codec {
 
-// Exit statuses of both programs.
-enum ExitStatus : int {
-  kExitOk = 0,
-  kExitUsage = 1,      // fewer than two arguments
-  kExitFileError = 2,  // a file could not be opened, read or written
-  kExitTruncated = 3,  // the packed stream ended inside a run
-};
-
 using Converter = CodecStatus (*)(platform::Reader& in, platform::Writer& out);
 
 // Checks the arguments, opens the source and then the destination, runs
 // `convert` from one to the other and maps the outcome to the console line and
-// exit status. `usage` is the program's usage line.
+// exit status: 0 done, 1 too few arguments, 2 a file that could not be
+// opened, read or written, 3 a packed stream that ended inside a run. After a
+// read or write failure the half-written destination is removed; a truncated
+// stream keeps what it gave. `usage` is the program's usage line.
 int RunCodecMain(int argc, platform::PathChar** argv, const char* usage, Converter convert);
 
 }  // namespace codec

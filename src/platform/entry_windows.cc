@@ -2,5 +2,9 @@
 // that no path is squeezed through the ANSI code page (mingw links it with
 // -municode).
 #include "platform/entry.h"
+#include "platform/process.h"
 
-int wmain(int argc, wchar_t** argv) { return ProgramMain(argc, argv); }
+int wmain(int argc, wchar_t** argv) {
+  platform::SetUpProcess();
+  return ProgramMain(argc, argv);
+}

@@ -3,8 +3,6 @@
 // files_posix.cc or files_windows.cc.
 #include "platform/files.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -25,18 +23,10 @@ bool FileSink::Close() {
   return !file.is_open() || CloseFile(file);
 }
 
-void Print(const char* text) {
-  // Nowhere is left to report a console failure.
-  WriteAll(StandardOutput(), reinterpret_cast<const uint8_t*>(text), std::strlen(text));
-}
-
-void PrintF(const char* format, ...) {
-  char line[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  Print(line);
+bool Print(const char* text) {
+  // The file sink's write loop, with nothing buffered.
+  FileSink console(StandardOutput());
+  return console.Write(reinterpret_cast<const uint8_t*>(text), std::strlen(text));
 }
 
 }  // namespace platform

@@ -98,14 +98,29 @@ class FileSink final : public ByteSink {
 };
 
 // Writes `text` to standard output, unbuffered, so that a message is out
-// before the program ends however it ends.
-void Print(const char* text);
+// before the program ends however it ends. False when it could not be written
+// (a closed pipe, a full device).
+bool Print(const char* text);
 
-// printf-style formatting into a line of at most 255 characters, then Print().
-#if defined(__GNUC__)
-__attribute__((format(printf, 1, 2)))
-#endif
-void PrintF(const char* format, ...);
+// Owns an open file and closes it when it goes out of scope, so that every
+// early return closes it too. For files that are only read, whose close
+// loses nothing; a destination is closed by its sink, whose close is checked.
+class FileCloser {
+ public:
+  explicit FileCloser(File file) : file_(file) {}
+  ~FileCloser() { Close(); }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+  File get() const { return file_; }
+  // Closes the file now; later calls and the destructor do nothing.
+  void Close() {
+    if (file_.is_open()) CloseSource(file_);
+    file_ = File{};
+  }
+
+ private:
+  File file_;
+};
 
 }  // namespace platform
 

@@ -1,25 +1,25 @@
 // spriteslice's file access on POSIX systems.
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstring>
 
 #include "spriteslice/descriptor_io.h"
 
 namespace spriteslice {
 namespace {
 
+static_assert(kMaxPathChars >= PATH_MAX, "realpath() fills up to PATH_MAX bytes");
+
 int Fd(Descriptor fd) { return static_cast<int>(fd); }
 
-}  // namespace
-
-Descriptor OpenSourceFile(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
-
-Descriptor OpenDestinationFile(const char* path) {
-  // Band files are build products of one user: read and write for the owner.
-  return open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-}
-
-Descriptor StandardOutputFile() { return STDOUT_FILENO; }
+// mkostemp() replaces the six X with characters that make a new name.
+constexpr char kNewFileSuffix[] = ".XXXXXX";
 
 bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size) {
   while (size > 0) {
@@ -31,6 +31,74 @@ bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size) {
   }
   return true;
 }
+
+// Makes the new file that replaces the source `source_stat`, which `path`
+// names through some name.
+bool OpenReplacement(const char* path, const struct stat& source_stat, BandFileTarget* target) {
+  // The rename must land on the file itself, not on a symbolic link to it,
+  // and the new file must be in the file's folder, on its file system.
+  if (realpath(path, target->replaced_file) == nullptr) return false;
+  size_t length = std::strlen(target->replaced_file);
+  if (length + sizeof kNewFileSuffix > kMaxPathChars) return false;
+  std::memcpy(target->new_file, target->replaced_file, length);
+  std::memcpy(target->new_file + length, kNewFileSuffix, sizeof kNewFileSuffix);
+  int fd = mkostemp(target->new_file, O_CLOEXEC);
+  if (fd < 0) return false;
+  // The band file takes the source's permissions (set-id bits aside), as
+  // the file that was there had them.
+  if (fchmod(fd, source_stat.st_mode & 0777) != 0) {
+    close(fd);
+    unlink(target->new_file);
+    return false;
+  }
+  target->fd = fd;
+  target->written_path = target->new_file;
+  target->replaces_source = true;
+  return true;
+}
+
+}  // namespace
+
+Descriptor OpenSourceFile(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
+
+bool OpenBandFile(const char* path, Descriptor source, BandFileTarget* target) {
+  // Opened without O_TRUNC, compared with the source, and only then cut: a
+  // check by name before opening could be raced, this one cannot.
+  int fd;
+  do {
+    fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  struct stat src;
+  struct stat dst;
+  if (fstat(fd, &dst) != 0 || fstat(Fd(source), &src) != 0) {
+    close(fd);
+    return false;
+  }
+  if (src.st_dev == dst.st_dev && src.st_ino == dst.st_ino) {
+    close(fd);
+    return OpenReplacement(path, src, target);
+  }
+  // Devices and pipes have no length to cut; a regular file starts empty.
+  if (S_ISREG(dst.st_mode) && ftruncate(fd, 0) != 0) {
+    close(fd);
+    return false;
+  }
+  target->fd = fd;
+  target->written_path = path;
+  target->replaces_source = false;
+  return true;
+}
+
+bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size) {
+  bool written = WriteAll(target->fd, bytes, size);
+  bool closed = CloseFile(target->fd);
+  target->fd = kNoDescriptor;
+  if (!written || !closed) return false;
+  return !target->replaces_source || rename(target->new_file, target->replaced_file) == 0;
+}
+
+bool PrintBytes(const uint8_t* bytes, size_t size) { return WriteAll(STDOUT_FILENO, bytes, size); }
 
 bool CloseFile(Descriptor fd) { return close(Fd(fd)) == 0; }
 

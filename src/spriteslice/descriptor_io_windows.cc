@@ -25,30 +25,6 @@ DWORD RequestSize(size_t size) {
   return static_cast<DWORD>(size < kMaxRequest ? size : kMaxRequest);
 }
 
-}  // namespace
-
-Descriptor OpenSourceFile(const wchar_t* path) {
-  return FromHandle(CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-Descriptor OpenDestinationFile(const wchar_t* path) {
-  // OPEN_ALWAYS and then SetEndOfFile() rather than CREATE_ALWAYS, which
-  // refuses an existing hidden file. Devices (nul) and pipes have no length.
-  HANDLE handle = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return kNoDescriptor;
-  if (GetFileType(handle) == FILE_TYPE_DISK && !SetEndOfFile(handle)) {
-    CloseHandle(handle);
-    return kNoDescriptor;
-  }
-  return FromHandle(handle);
-}
-
-Descriptor StandardOutputFile() {
-  return reinterpret_cast<Descriptor>(GetStdHandle(STD_OUTPUT_HANDLE));
-}
-
 bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size) {
   while (size > 0) {
     DWORD put = 0;
@@ -57,6 +33,88 @@ bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size) {
     size -= put;
   }
   return true;
+}
+
+bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// Makes the new file that replaces the source, which `same` (open on the
+// destination path) is; closes `same`.
+bool OpenReplacement(HANDLE same, BandFileTarget* target) {
+  // The file's own full name, links resolved: the rename lands on it, and
+  // the new file is made in its folder.
+  DWORD length =
+      GetFinalPathNameByHandleW(same, target->replaced_file, kMaxPathChars, FILE_NAME_NORMALIZED);
+  CloseHandle(same);
+  // Room for ".<process id in hex>.tmp" and the terminating zero.
+  constexpr size_t kSuffixRoom = 1 + 8 + 4 + 1;
+  if (length == 0 || length + kSuffixRoom > kMaxPathChars) return false;
+  wchar_t* at = target->new_file;
+  for (DWORD i = 0; i < length; ++i) *at++ = target->replaced_file[i];
+  *at++ = L'.';
+  DWORD id = GetCurrentProcessId();
+  for (int shift = 28; shift >= 0; shift -= 4) *at++ = L"0123456789abcdef"[(id >> shift) & 15];
+  for (const wchar_t* p = L".tmp"; *p != 0; ++p) *at++ = *p;
+  *at = 0;
+  // CREATE_NEW: a file of that name, whoever made it, is never taken over.
+  HANDLE handle = CreateFileW(target->new_file, GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  target->fd = FromHandle(handle);
+  target->written_path = target->new_file;
+  target->replaces_source = true;
+  return true;
+}
+
+}  // namespace
+
+Descriptor OpenSourceFile(const wchar_t* path) {
+  return FromHandle(CreateFileW(path, GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool OpenBandFile(const wchar_t* path, Descriptor source, BandFileTarget* target) {
+  // OPEN_ALWAYS and then SetEndOfFile() rather than CREATE_ALWAYS, which
+  // refuses an existing hidden file; the identities are compared before the
+  // cut. Devices (nul) and pipes have neither an identity nor a length.
+  HANDLE handle = CreateFileW(path, GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  if (GetFileType(handle) == FILE_TYPE_DISK) {
+    // A source that is a pipe has no identity and is no file on a disk.
+    BY_HANDLE_FILE_INFORMATION src;
+    BY_HANDLE_FILE_INFORMATION dst;
+    bool source_on_disk = GetFileType(Handle(source)) == FILE_TYPE_DISK;
+    if (!GetFileInformationByHandle(handle, &dst) ||
+        (source_on_disk && !GetFileInformationByHandle(Handle(source), &src))) {
+      CloseHandle(handle);
+      return false;
+    }
+    if (source_on_disk && SameFile(src, dst)) return OpenReplacement(handle, target);
+    if (!SetEndOfFile(handle)) {
+      CloseHandle(handle);
+      return false;
+    }
+  }
+  target->fd = FromHandle(handle);
+  target->written_path = path;
+  target->replaces_source = false;
+  return true;
+}
+
+bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size) {
+  bool written = WriteAll(target->fd, bytes, size);
+  bool closed = CloseFile(target->fd);
+  target->fd = kNoDescriptor;
+  if (!written || !closed) return false;
+  return !target->replaces_source ||
+         MoveFileExW(target->new_file, target->replaced_file, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool PrintBytes(const uint8_t* bytes, size_t size) {
+  return WriteAll(reinterpret_cast<Descriptor>(GetStdHandle(STD_OUTPUT_HANDLE)), bytes, size);
 }
 
 bool CloseFile(Descriptor fd) { return CloseHandle(Handle(fd)) != 0; }

@@ -1,60 +1,95 @@
 // spriteslice <src> <dest>: turns a file of up to 256 sprite blocks of 64
 // bytes into its band file (see band_file.h) and prints
 // "<N> sprites processed." Every failure ends with status 666 and prints
-// nothing.
+// nothing; a band file that was not written whole is removed.
 #include <cstdio>
 
 #include "platform/entry.h"
+#include "platform/process.h"
 #include "spriteslice/band_file.h"
 #include "spriteslice/descriptor_io.h"
 #include "spriteslice/sprite_table.h"
-#include "spriteslice/status.h"
 
 namespace spriteslice {
 namespace {
 
-// Exit status of every failure. Windows keeps it whole; where only eight
-// bits survive (POSIX systems) it reads 154.
-constexpr int kFailureStatus = 666;
+enum class Outcome {
+  kDone,
+  kUsage,             // fewer than a source and a destination path
+  kSourceOpen,        // the source path cannot be opened for reading
+  kSourceRead,        // a read failed before the end, a directory's included
+  kSourceTooLong,     // more bytes than the sprite table holds
+  kDestinationOpen,   // the destination cannot be opened or created
+  kDestinationWrite,  // writing, closing or renaming the band file failed
+  kReportLost,        // the band file is complete, the report line was lost
+};
 
-// The program's only storage: the whole source, and the whole band file.
+// Every exit status of the program, in one place. Windows keeps 666 whole;
+// where only eight bits survive (POSIX systems) it reads 154.
+int Finish(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kDone:
+      return 0;
+    case Outcome::kUsage:
+    case Outcome::kSourceOpen:
+    case Outcome::kSourceRead:
+    case Outcome::kSourceTooLong:
+    case Outcome::kDestinationOpen:
+    case Outcome::kDestinationWrite:
+    case Outcome::kReportLost:
+      return 666;
+  }
+  return 666;  // not reached: the switch names every outcome
+}
+
+// The program's only storage: the whole source, the whole band file, and
+// where it goes.
 SpriteTable table;
 uint8_t band_file[kMaxBandFileSize];
+BandFileTarget target;
 
-Status Run(int argc, platform::PathChar** argv) {
-  if (argc < 3) return Status::kTooFewArguments;
+Outcome Run(int argc, platform::PathChar** argv) {
+  if (argc < 3) return Outcome::kUsage;
 
   // The source is read to its end before the destination is opened: a bad
-  // source then leaves the destination as it was, and the source may be
-  // the destination itself.
-  Descriptor source_fd = OpenSourceFile(argv[1]);
-  if (source_fd == kNoDescriptor) return Status::kSourceNotOpened;
-  DescriptorSource source(source_fd);
-  Status loaded = table.Load(source);
-  // Nothing of the source is needed any more; a failed close of a file that
-  // was only read loses nothing.
-  CloseFile(source_fd);
-  if (loaded != Status::kOk) return loaded;
+  // source then leaves the destination as it was.
+  DescriptorCloser source(OpenSourceFile(argv[1]));
+  if (source.get() == kNoDescriptor) return Outcome::kSourceOpen;
+  DescriptorSource blocks(source.get());
+  switch (table.Load(blocks)) {
+    case LoadResult::kOk:
+      break;
+    case LoadResult::kReadFailed:
+      return Outcome::kSourceRead;
+    case LoadResult::kTooLong:
+      return Outcome::kSourceTooLong;
+  }
 
-  Descriptor destination_fd = OpenDestinationFile(argv[2]);
-  if (destination_fd == kNoDescriptor) return Status::kDestinationNotOpened;
+  // The source stays open until the destination is, so that a destination
+  // that is the source under another name is known for what it is.
+  bool opened = OpenBandFile(argv[2], source.get(), &target);
+  source.Close();
+  if (!opened) return Outcome::kDestinationOpen;
+  platform::WatchDestination(target.written_path, target.fd);
   size_t size = MakeBandFile(table, band_file);
-  bool written = WriteAll(destination_fd, band_file, size);
-  bool closed = CloseFile(destination_fd);
-  if (!written || !closed) return Status::kDestinationWriteFailed;
+  if (!WriteBandFile(&target, band_file, size)) {
+    // A part of a band file looks like a whole one with fewer sprites.
+    platform::RemoveDestination();
+    return Outcome::kDestinationWrite;
+  }
+  platform::KeepDestination();
 
   char report[32];
   int length = std::snprintf(report, sizeof report, "%d sprites processed.\n", table.count());
-  if (!WriteAll(StandardOutputFile(), reinterpret_cast<const uint8_t*>(report),
-                static_cast<size_t>(length))) {
-    return Status::kReportFailed;
+  if (!PrintBytes(reinterpret_cast<const uint8_t*>(report), static_cast<size_t>(length))) {
+    return Outcome::kReportLost;
   }
-  return Status::kOk;
+  return Outcome::kDone;
 }
 
 }  // namespace
 }  // namespace spriteslice
 
 int ProgramMain(int argc, platform::PathChar** argv) {
-  return spriteslice::Run(argc, argv) == spriteslice::Status::kOk ? 0 : spriteslice::kFailureStatus;
+  return spriteslice::Finish(spriteslice::Run(argc, argv));
 }

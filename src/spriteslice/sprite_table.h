@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "spriteslice/status.h"
-
 namespace spriteslice {
 
 inline constexpr size_t kBlockSize = 64;                        // bytes of one sprite block
@@ -26,16 +24,23 @@ class SpriteSource {
   virtual bool Read(uint8_t* into, size_t capacity, size_t* got) = 0;
 };
 
+// How a load of the sprite table ended.
+enum class LoadResult {
+  kOk,          // the source was read to its end
+  kReadFailed,  // a read failed before the end, a directory's included
+  kTooLong,     // the source holds more bytes than the table
+};
+
 class SpriteTable {
  public:
   // Empties the table, then reads `source` to its end: block k holds source
   // bytes 64·k to 64·k+63, and the bytes of a short last block past the end
   // of the source are 0. A block is filled from as many reads as it takes, so
   // how the source splits its bytes does not matter.
-  // Returns kOk, kSourceReadFailed when a read fails, or kSourceTooLong when
-  // the source holds more than kTableSize bytes; after a failure count() and
-  // the blocks are not meaningful.
-  Status Load(SpriteSource& source);
+  // Returns kOk, kReadFailed when a read fails, or kTooLong when the source
+  // holds more than kTableSize bytes; after a failure count() and the blocks
+  // are not meaningful.
+  LoadResult Load(SpriteSource& source);
 
   // The number of blocks read, 0 to kMaxSprites.
   int count() const { return count_; }

@@ -7,6 +7,7 @@
 #include "platform/byte_io.h"
 #include "platform/entry.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "wordsquash/passes.h"
 #include "wordsquash/word_table.h"
 
@@ -19,26 +20,36 @@ enum class Outcome {
   kSourceRead,
   kDestinationOpen,
   kDestinationWrite,
-  kFlawed
+  kFlawed,       // the flaw lines have been printed
+  kConsoleLost,  // the destination is complete, but the console lost a line
 };
 
 // Every message and exit status of the program, in one place.
 int Finish(Outcome outcome) {
-  static const struct {
-    const char* message;
-    int status;
-  } kEnds[] = {
-      {"", 0},
-      {"Usage: wordsquash <src> <dest>\n", 1},
-      {"Inputfile open error\n", 2},
-      {"Inputfile read error\n", 2},
-      {"outputfile open error\n", 2},
-      {"outputfile write error\n", 2},
-      {"", 3},  // the flaw lines have been printed
-  };
-  const auto& end = kEnds[static_cast<int>(outcome)];
-  platform::Print(end.message);
-  return end.status;
+  switch (outcome) {
+    case Outcome::kDone:
+      return 0;
+    case Outcome::kUsage:
+      platform::Print("Usage: wordsquash <src> <dest>\n");
+      return 1;
+    case Outcome::kSourceOpen:
+      platform::Print("Inputfile open error\n");
+      return 2;
+    case Outcome::kSourceRead:
+      platform::Print("Inputfile read error\n");
+      return 2;
+    case Outcome::kDestinationOpen:
+      platform::Print("outputfile open error\n");
+      return 2;
+    case Outcome::kDestinationWrite:
+      platform::Print("outputfile write error\n");
+      return 2;
+    case Outcome::kFlawed:
+      return 3;
+    case Outcome::kConsoleLost:
+      return 2;  // nowhere is left to say so
+  }
+  return 2;  // not reached: the switch names every outcome
 }
 
 platform::IoBlock in_block;
@@ -48,31 +59,31 @@ wordsquash::Statistics stats;
 wordsquash::Dictionary dictionary;
 wordsquash::RewriteNotes notes;
 
-}  // namespace
-
-int ProgramMain(int argc, platform::PathChar** argv) {
+Outcome Run(int argc, platform::PathChar** argv) {
   using wordsquash::PassResult;
-  if (argc < 3) return Finish(Outcome::kUsage);
+  if (argc < 3) return Outcome::kUsage;
   const platform::PathChar* source_path = argv[1];
   const platform::PathChar* destination_path = argv[2];
 
   platform::FileIdentity counted_file;
-  platform::File source_file = platform::OpenRegularSource(source_path, &counted_file);
-  if (!source_file.is_open()) return Finish(Outcome::kSourceOpen);
-  // Where words land in the word index changes from run to run, so that no
-  // source can be made to crowd them into one place; the output does not
-  // depend on it.
-  stats.table.Seed(wordsquash::DrawSeed());
   PassResult counted;
   {
-    platform::FileSource source(source_file, &in_block);
+    platform::FileCloser source_file(platform::OpenRegularSource(source_path, &counted_file));
+    if (!source_file.get().is_open()) return Outcome::kSourceOpen;
+    // Where words land in the word index changes from run to run, so that no
+    // source can be made to crowd them into one place; the output does not
+    // depend on it.
+    stats.table.Seed(wordsquash::DrawSeed());
+    platform::FileSource source(source_file.get(), &in_block);
     platform::Reader reader(source);
     counted = wordsquash::CountWords(reader, &stats);
   }
-  platform::CloseSource(source_file);
-  if (counted != PassResult::kOk) return Finish(Outcome::kSourceRead);
+  if (counted != PassResult::kOk) return Outcome::kSourceRead;
 
   wordsquash::ChooseDictionary(stats.table, &dictionary);
+  // A report that the console loses (a closed pipe, a full device) does not
+  // stop the run: the destination is written all the same, and the status
+  // tells of the loss at the end.
   platform::FileSink console(platform::StandardOutput());
   platform::Writer report(console, report_buffer, sizeof report_buffer);
   wordsquash::WriteReport(stats, dictionary, report);
@@ -82,18 +93,13 @@ int ProgramMain(int argc, platform::PathChar** argv) {
   // destination that is the source itself is refused before it is truncated,
   // and a source changed since the count makes no destination.
   platform::FileIdentity rewritten_file;
-  source_file = platform::OpenRegularSource(source_path, &rewritten_file);
-  if (!source_file.is_open()) return Finish(Outcome::kSourceOpen);
-  if (rewritten_file != counted_file) {
-    platform::CloseSource(source_file);
-    return Finish(Outcome::kSourceRead);
-  }
-  platform::File destination_file = platform::OpenDestination(destination_path, source_file);
-  if (!destination_file.is_open()) {
-    platform::CloseSource(source_file);
-    return Finish(Outcome::kDestinationOpen);
-  }
-  platform::FileSource source(source_file, &in_block);
+  platform::FileCloser source_file(platform::OpenRegularSource(source_path, &rewritten_file));
+  if (!source_file.get().is_open()) return Outcome::kSourceOpen;
+  if (rewritten_file != counted_file) return Outcome::kSourceRead;
+  platform::File destination_file = platform::OpenDestination(destination_path, source_file.get());
+  if (!destination_file.is_open()) return Outcome::kDestinationOpen;
+  platform::WatchDestination(destination_path, destination_file.id);
+  platform::FileSource source(source_file.get(), &in_block);
   platform::Reader reader(source);
   platform::FileSink destination(destination_file);
   platform::Writer writer(destination, &out_block);
@@ -102,11 +108,21 @@ int ProgramMain(int argc, platform::PathChar** argv) {
               notes.bytes == stats.bytes;
   if (read) wordsquash::AppendTables(dictionary, writer);
   bool written = writer.Finish();
-  platform::CloseSource(source_file);
-  if (!read) return Finish(Outcome::kSourceRead);
-  if (!written) return Finish(Outcome::kDestinationWrite);
-  if (notes.flaws.total() == 0) return Finish(Outcome::kDone);
-  wordsquash::WriteFlaws(notes.flaws, report);
-  report.Flush();
-  return Finish(Outcome::kFlawed);
+  source_file.Close();
+  if (!read || !written) {
+    // What was written is a part of the output that looks like the whole.
+    platform::RemoveDestination();
+    return read ? Outcome::kDestinationWrite : Outcome::kSourceRead;
+  }
+  platform::KeepDestination();
+  if (notes.flaws.total() > 0) {
+    wordsquash::WriteFlaws(notes.flaws, report);
+    report.Flush();
+    return Outcome::kFlawed;
+  }
+  return report.failed() ? Outcome::kConsoleLost : Outcome::kDone;
 }
+
+}  // namespace
+
+int ProgramMain(int argc, platform::PathChar** argv) { return Finish(Run(argc, argv)); }

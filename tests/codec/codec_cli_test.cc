@@ -105,6 +105,7 @@ TEST(CodecCliTest, ReadAndWriteErrorsAreReported) {
     test::RunResult r = RunQuiet(p.path, {"/proc/self/mem", dir / "out"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "Inputfile read error\n");
+    EXPECT_FALSE(test::Exists(dir / "out"));  // it was opened, and is removed
     // A full disk.
     r = RunQuiet(p.path, {dir / "src", "/dev/full"});
     EXPECT_EQ(r.status, 2);
