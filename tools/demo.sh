@@ -80,7 +80,6 @@ status=0
 "$bin/wordsquash/wordsquash" "$out/flawed.asm" "$out/flawed.dict.asm" || status=$?
 echo "exit status $status; the rewritten text:"
 head -n 4 "$out/flawed.dict.asm" | sed 's/^/   /'
-echo   # the zero byte took the last line's end with it
 echo
 
 echo "== target routines: the demo program of samples/ in the 6502 simulator"
