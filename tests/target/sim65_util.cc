@@ -1,23 +1,14 @@
 #include "sim65_util.h"
 
 #include <cstdlib>
-#include <sstream>
+
+#include "support/assembler.h"
 
 namespace sim {
 
-namespace {
-
-std::string FindCommand(const std::string& name) {
-  test::RunResult r = test::Run("/bin/sh", {"-c", "command -v " + name});
-  std::string path = r.out.substr(0, r.out.find('\n'));
-  return r.status == 0 ? path : "";
-}
-
-}  // namespace
-
 void SimTest::SetUp() {
-  dasm_ = FindCommand("dasm");
-  sim65_ = FindCommand("sim65");
+  dasm_ = test::FindCommand("dasm");
+  sim65_ = test::FindCommand("sim65");
   std::string missing = dasm_.empty() ? "dasm" : sim65_.empty() ? "sim65" : "";
   if (missing.empty()) return;
   const char* ci = std::getenv("CI");
@@ -46,16 +37,7 @@ Program Assemble(const std::string& dasm, const test::TempDir& dir, const std::s
   EXPECT_EQ(r.status, 0) << p.log;
   EXPECT_EQ(p.log.find("unable to open"), std::string::npos) << p.log;
   if (r.status != 0 || p.log.find("unable to open") != std::string::npos) return p;
-  std::istringstream symbols(test::ReadFile(dir / "program.sym"));
-  std::string line;
-  while (std::getline(symbols, line)) {
-    std::istringstream fields(line);
-    std::string label;
-    std::string address;
-    if (fields >> label >> address && label != "---") {
-      p.symbols[label] = std::strtol(address.c_str(), nullptr, 16);
-    }
-  }
+  p.symbols = test::ReadSymbols(dir / "program.sym");
   p.ok = true;
   return p;
 }

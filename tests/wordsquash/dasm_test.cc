@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 #include <map>
-#include <sstream>
 #include <string>
 
+#include "support/assembler.h"
 #include "support/test_util.h"
 #include "support/wordsquash_model.h"
 
@@ -17,16 +17,10 @@ namespace {
 // What the target program's sources start with.
 const char kPrologue[] = "\tprocessor 6502\n\torg 0\n";
 
-std::string FindDasm() {
-  test::RunResult r = test::Run("/bin/sh", {"-c", "command -v dasm"});
-  std::string path = r.out.substr(0, r.out.find('\n'));
-  return r.status == 0 ? path : "";
-}
-
 struct Assembled {
   bool ok = false;
   std::string bytes;
-  std::map<std::string, size_t> symbols;
+  std::map<std::string, long> symbols;
 };
 
 Assembled Assemble(const std::string& dasm, const test::TempDir& dir, const std::string& name,
@@ -39,21 +33,12 @@ Assembled Assemble(const std::string& dasm, const test::TempDir& dir, const std:
   if (r.status != 0) return a;
   a.ok = true;
   a.bytes = test::ReadFile(dir / (name + ".bin"));
-  std::istringstream symbols(test::ReadFile(dir / (name + ".sym")));
-  std::string line;
-  while (std::getline(symbols, line)) {
-    std::istringstream fields(line);
-    std::string label;
-    std::string address;
-    if (fields >> label >> address && label != "---") {
-      a.symbols[label] = std::strtoul(address.c_str(), nullptr, 16);
-    }
-  }
+  a.symbols = test::ReadSymbols(dir / (name + ".sym"));
   return a;
 }
 
 TEST(DasmTest, CodesExpandToTheFoldedStrings) {
-  std::string dasm = FindDasm();
+  std::string dasm = test::FindCommand("dasm");
   if (dasm.empty()) {
     const char* ci = std::getenv("CI");
     if (ci != nullptr && std::string(ci) == "true") FAIL() << "dasm is not installed";
@@ -91,9 +76,11 @@ TEST(DasmTest, CodesExpandToTheFoldedStrings) {
       auto entry = packed.symbols.find("mostusedword" + std::to_string(k));
       if (entry == packed.symbols.end()) break;
       ASSERT_NE(table, packed.symbols.end());
-      if (k == 0) text_end = entry->second;
-      size_t length = static_cast<unsigned char>(packed.bytes.at(table->second + k));
-      entries.push_back(packed.bytes.substr(entry->second, length));
+      size_t at = static_cast<size_t>(entry->second);
+      if (k == 0) text_end = at;
+      size_t length =
+          static_cast<unsigned char>(packed.bytes.at(static_cast<size_t>(table->second) + k));
+      entries.push_back(packed.bytes.substr(at, length));
     }
     std::string expanded;
     for (size_t i = 0; i < text_end; ++i) {
