@@ -21,17 +21,6 @@ int Fd(Descriptor fd) { return static_cast<int>(fd); }
 // mkostemp() replaces the six X with characters that make a new name.
 constexpr char kNewFileSuffix[] = ".XXXXXX";
 
-bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size) {
-  while (size > 0) {
-    ssize_t put = write(Fd(fd), bytes, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes += put;
-    size -= static_cast<size_t>(put);
-  }
-  return true;
-}
-
 // Makes the new file that replaces the source `source_stat`, which `path`
 // names through some name.
 bool OpenReplacement(const char* path, const struct stat& source_stat, BandFileTarget* target) {
@@ -90,13 +79,18 @@ bool OpenBandFile(const char* path, Descriptor source, BandFileTarget* target) {
   return true;
 }
 
-bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size) {
-  bool written = WriteAll(target->fd, bytes, size);
-  bool closed = CloseFile(target->fd);
-  target->fd = kNoDescriptor;
-  if (!written || !closed) return false;
-  return !target->replaces_source || rename(target->new_file, target->replaced_file) == 0;
+bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size) {
+  while (size > 0) {
+    ssize_t put = write(Fd(fd), bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
 }
+
+bool RenameOver(const char* from, const char* to) { return rename(from, to) == 0; }
 
 bool PrintBytes(const uint8_t* bytes, size_t size) { return WriteAll(STDOUT_FILENO, bytes, size); }
 

@@ -25,16 +25,6 @@ DWORD RequestSize(size_t size) {
   return static_cast<DWORD>(size < kMaxRequest ? size : kMaxRequest);
 }
 
-bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size) {
-  while (size > 0) {
-    DWORD put = 0;
-    if (!WriteFile(Handle(fd), bytes, RequestSize(size), &put, nullptr) || put == 0) return false;
-    bytes += put;
-    size -= put;
-  }
-  return true;
-}
-
 bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
   return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
          a.nFileIndexLow == b.nFileIndexLow;
@@ -104,13 +94,18 @@ bool OpenBandFile(const wchar_t* path, Descriptor source, BandFileTarget* target
   return true;
 }
 
-bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size) {
-  bool written = WriteAll(target->fd, bytes, size);
-  bool closed = CloseFile(target->fd);
-  target->fd = kNoDescriptor;
-  if (!written || !closed) return false;
-  return !target->replaces_source ||
-         MoveFileExW(target->new_file, target->replaced_file, MOVEFILE_REPLACE_EXISTING) != 0;
+bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size) {
+  while (size > 0) {
+    DWORD put = 0;
+    if (!WriteFile(Handle(fd), bytes, RequestSize(size), &put, nullptr) || put == 0) return false;
+    bytes += put;
+    size -= put;
+  }
+  return true;
+}
+
+bool RenameOver(const wchar_t* from, const wchar_t* to) {
+  return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
 bool PrintBytes(const uint8_t* bytes, size_t size) {

@@ -12,7 +12,8 @@
 //
 // One interface, one implementation per system: descriptor_io_posix.cc, and
 // descriptor_io_windows.cc on Windows (handles, wide-character paths, no C
-// runtime text mode anywhere).
+// runtime text mode anywhere); descriptor_io.cc holds what is built on top of
+// them alike.
 #ifndef SPRITESLICE_DESCRIPTOR_IO_H_
 #define SPRITESLICE_DESCRIPTOR_IO_H_
 
@@ -93,6 +94,14 @@ bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size);
 // Writes all `size` bytes of `bytes` to standard output. Returns false when a
 // write fails.
 bool PrintBytes(const uint8_t* bytes, size_t size);
+
+// Writes all `size` bytes of `bytes` to `fd`, in as many requests as it
+// takes. Returns false when a write fails.
+bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size);
+
+// Puts the file `from` in the place of `to`, which it replaces. Returns false
+// when that fails; both names are then as they were.
+bool RenameOver(const platform::PathChar* from, const platform::PathChar* to);
 
 // A source that reads a descriptor as it comes: a pipe may hand over fewer
 // bytes than asked for, and the sprite table asks again. A pipe whose writer

@@ -1,0 +1,15 @@
+// What spriteslice's file access builds on the system calls of
+// descriptor_io_posix.cc or descriptor_io_windows.cc alike.
+#include "spriteslice/descriptor_io.h"
+
+namespace spriteslice {
+
+bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size) {
+  bool written = WriteAll(target->fd, bytes, size);
+  bool closed = CloseFile(target->fd);
+  target->fd = kNoDescriptor;
+  if (!written || !closed) return false;
+  return !target->replaces_source || RenameOver(target->new_file, target->replaced_file);
+}
+
+}  // namespace spriteslice
