@@ -141,7 +141,6 @@ TEST(ScannerTest, FastPathsAgreeWithThePlainOnes) {
   for (size_t at = 0; at + 64 <= bytes.size(); at += 61) {
     SCOPED_TRACE(testing::Message() << "at " << at);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
-    ASSERT_EQ(SpecialMask(p), SpecialMaskPlain(p));
     uint64_t specials;
     uint64_t stops;
     BlockMasks(p, &specials, &stops);
@@ -202,7 +201,6 @@ TEST(ScannerTest, FastPathsStayInsideTheirMargins) {
     BlockMasks(p, &specials, &stops);
     ASSERT_EQ(specials, SpecialMaskPlain(p)) << at;
     ASSERT_EQ(stops, StopMaskPlain(p)) << at;
-    ASSERT_EQ(SpecialMask(p), specials) << at;
     const uint8_t* word = place(noise.substr(at), kKeySize);
     for (size_t size = 0; size <= kMaxWordLength; ++size) {
       WordKey fast;

@@ -103,26 +103,6 @@ inline __m128i InRange(__m128i v, uint8_t low, uint8_t high) {
 }
 #endif
 
-// The same, sixteen bytes at a time where the processor has SSE2. The ten
-// special bytes form five runs: 20-22 (blank ! "), 27 ('), 2B-2E (+ , - .),
-// 3A (:) and 3F (?).
-inline uint64_t SpecialMask(const uint8_t* p) {
-#if PLATFORM_HAS_SSE2
-  uint64_t mask = 0;
-  for (int block = 0; block < 4; ++block) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
-    __m128i hit = _mm_or_si128(InRange(v, 0x20, 0x22), InRange(v, 0x2B, 0x2E));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(0x27)));
-    hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x3A)),
-                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(0x3F))));
-    mask |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hit))} << (16 * block);
-  }
-  return mask;
-#else
-  return SpecialMaskPlain(p);
-#endif
-}
-
 // The offset of the first byte `c` in p[0, size), or size when there is none.
 // The portable path, and the oracle of the fast one.
 inline size_t FindBytePlain(const uint8_t* p, size_t size, uint8_t c) {
@@ -196,7 +176,10 @@ inline uint64_t StopMaskPlain(const uint8_t* p) {
   return mask;
 }
 
-// SpecialMask() and StopMask() of one block at once, from the same loads.
+// SpecialMaskPlain() and StopMaskPlain() of one block at once, sixteen bytes
+// at a time from the same loads where the processor has SSE2. The ten special
+// bytes form five runs: 20-22 (blank ! "), 27 ('), 2B-2E (+ , - .), 3A (:) and
+// 3F (?).
 inline void BlockMasks(const uint8_t* p, uint64_t* specials, uint64_t* stops) {
 #if PLATFORM_HAS_SSE2
   uint64_t special = 0;

@@ -170,22 +170,15 @@ inline uint32_t HashShort(uint64_t lane, const HashSeed& seed) {
 
 }  // namespace internal
 
-// Folds word[0, size) into `key`, reading word[0, kKeySize) whatever `size`
-// is: the scanner guarantees those bytes. Returns false, and leaves the key
-// unusable, when the word is shorter than kMinWordLength or longer than
-// kMaxWordLength.
-inline bool MakeKeyFromText(const uint8_t* word, size_t size, WordKey* key) {
-  if (size - kMinWordLength > kMaxWordLength - kMinWordLength) return false;
-  internal::FoldKey(word, size, key);
-  return true;
-}
-
-// The same for a word with nothing readable after it.
+// Folds word[0, size) into `key`. Returns false, and leaves the key unusable,
+// when the word is shorter than kMinWordLength or longer than kMaxWordLength.
 inline bool MakeKey(const uint8_t* word, size_t size, WordKey* key) {
-  if (size > kMaxWordLength) return false;
+  if (size - kMinWordLength > kMaxWordLength - kMinWordLength) return false;
+  // FoldKey reads kKeySize bytes whatever the size.
   uint8_t padded[kKeySize] = {};
   std::memcpy(padded, word, size);
-  return MakeKeyFromText(padded, size, key);
+  internal::FoldKey(padded, size, key);
+  return true;
 }
 
 // Upper-case folding of one byte: a to z become A to Z, nothing else changes.
@@ -321,12 +314,6 @@ class Dictionary {
   // Appends a word that is not yet an entry, seen `count` times; ignored
   // when the dictionary is full.
   void Add(const uint8_t* word, size_t length, int64_t count);
-
-  // The entry number of `key`, or -1 when it is no entry.
-  int Find(const WordKey& key) const {
-    size_t row = Lookup(key);
-    return row == 0 ? -1 : static_cast<int>(row - 1);
-  }
 
   // What the rewrite writes for the word of `key`: the text of its code when
   // it is an entry (the string closed in front of the code and opened behind
