@@ -9,9 +9,7 @@ namespace {
 struct CountAction {
   Statistics& stats;
 
-  void Outside(const uint8_t*, size_t) {}
-  void Quote() {}
-  void Delimiters(const uint8_t*, size_t) {}
+  void Gap(const uint8_t*, size_t) {}
   // Characters of a string still open at the line end are no word.
   void Pending(const uint8_t*, size_t) {}
   void Word(const uint8_t* word, size_t size) {
@@ -36,13 +34,8 @@ struct RewriteAction {
   uint8_t* out;
   uint8_t code_byte = 0;  // the first byte from 96 up written in a word; 0 for none
 
-  void Outside(const uint8_t* text, size_t size) {
-    std::memcpy(out, text, size);
-    out += size;
-  }
-  void Quote() { *out++ = kQuote; }
-  void Delimiters(const uint8_t* text, size_t size) {
-    // Runs are short: sixteen bytes are copied at once, the rest overwritten.
+  void Gap(const uint8_t* text, size_t size) {
+    // Gaps are short: sixteen bytes are copied at once, the rest overwritten.
     std::memcpy(out, text, 16);
     if (size > 16) std::memcpy(out, text, size);
     out += size;

@@ -22,18 +22,22 @@ using namespace std::string_literals;
 using test::RunCore;
 
 // Records what the scanner reports: finished words folded, joined by '|';
-// the pending tail as it stands.
+// the pending tail as it stands; and all of it in order, the words in braces
+// and the pending tail in angle brackets.
 struct Recorder {
   std::string words;
   std::string pending;
-  void Outside(const uint8_t*, size_t) {}
-  void Quote() {}
-  void Delimiters(const uint8_t*, size_t) {}
+  std::string all;
+  void Gap(const uint8_t* p, size_t n) { all.append(reinterpret_cast<const char*>(p), n); }
   void Word(const uint8_t* p, size_t n) {
     if (!words.empty()) words += '|';
     for (size_t i = 0; i < n; ++i) words += static_cast<char>(Fold(p[i]));
+    all += '{' + std::string(reinterpret_cast<const char*>(p), n) + '}';
   }
-  void Pending(const uint8_t* p, size_t n) { pending.assign(reinterpret_cast<const char*>(p), n); }
+  void Pending(const uint8_t* p, size_t n) {
+    pending.assign(reinterpret_cast<const char*>(p), n);
+    all += '<' + pending + '>';
+  }
 };
 
 // The rewrite of `source` with an empty dictionary: every word folded.
@@ -83,16 +87,52 @@ TEST(ScannerTest, CutsStringsIntoWords) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    Recorder recorder;
     // The scan reads past the end of the text, as TextLines allows.
     std::string padded = c.line + std::string(kScanSlack, 'x');
-    size_t size = c.line.find('\0');
-    ScanText(reinterpret_cast<const uint8_t*>(padded.data()),
-             size == std::string::npos ? c.line.size() : size, 0, recorder);
+    const uint8_t* text = reinterpret_cast<const uint8_t*>(padded.data());
+    size_t size = std::min(c.line.find('\0'), c.line.size());
+    Recorder recorder;
+    bool open = ScanText(text, size, 0, recorder);
     EXPECT_EQ(recorder.words, c.words);
     EXPECT_EQ(recorder.pending, c.pending);
     EXPECT_EQ(FoldedRewrite(c.line), c.rewritten);
+    // The general path tells the same, whether or not the text took the
+    // other one.
+    Recorder general;
+    EXPECT_EQ(ScanAnyText(text, size, 0, general), open);
+    EXPECT_EQ(general.words, recorder.words);
+    EXPECT_EQ(general.pending, recorder.pending);
+    EXPECT_EQ(general.all, recorder.all);
   }
+}
+
+// Lines of the bytes that the string rules look at, mixed with letters, of
+// every length a text line can have and from every start: the scan tells
+// what the general path tells, and a line whose strings all close with no
+// joiner before a quote or a joiner takes the other path.
+TEST(ScannerTest, BothPathsAgree) {
+  const std::string alphabet = "aaaaaaaaBBBxy    \",+:.'-";
+  size_t closed = 0;  // lines that the faster path took
+  for (unsigned seed = 1; seed <= 3000; ++seed) {
+    std::string choices = test::RandomBytes(kMaxLineLength + kScanSlack + 1, 256, seed);
+    size_t size = seed % (kMaxLineLength + 1);
+    std::string line;
+    for (char choice : choices) line += alphabet[static_cast<uint8_t>(choice) % alphabet.size()];
+    const uint8_t* text = reinterpret_cast<const uint8_t*>(line.data());
+    size_t start = size == 0 ? 0 : seed * 7 % size;
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", start " << start << ": "
+                                    << line.substr(0, size));
+    Recorder scanned;
+    Recorder general;
+    bool open = ScanText(text, size, start, scanned);
+    ASSERT_EQ(ScanAnyText(text, size, start, general), open);
+    ASSERT_EQ(scanned.all, general.all);
+    Recorder again;
+    closed += ScanClosedStrings(text, size, start, again);
+  }
+  // Both paths were taken often.
+  EXPECT_GT(closed, 300u);
+  EXPECT_LT(closed, 2700u);
 }
 
 TEST(ScannerTest, CutsTheSourceIntoTextLines) {
@@ -141,11 +181,11 @@ TEST(ScannerTest, FastPathsAgreeWithThePlainOnes) {
   for (size_t at = 0; at + 64 <= bytes.size(); at += 61) {
     SCOPED_TRACE(testing::Message() << "at " << at);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
-    uint64_t specials;
-    uint64_t stops;
-    BlockMasks(p, &specials, &stops);
-    ASSERT_EQ(specials, SpecialMaskPlain(p));
-    ASSERT_EQ(stops, StopMaskPlain(p));
+    BlockClasses fast_classes = ClassifyBlock(p);
+    BlockClasses plain_classes = ClassifyBlockPlain(p);
+    ASSERT_EQ(fast_classes.separators, plain_classes.separators);
+    ASSERT_EQ(fast_classes.quotes, plain_classes.quotes);
+    ASSERT_EQ(fast_classes.joiners, plain_classes.joiners);
     for (size_t size = 0; size <= kMaxWordLength; ++size) {
       WordKey fast;
       WordKey plain;
@@ -196,11 +236,11 @@ TEST(ScannerTest, FastPathsStayInsideTheirMargins) {
   }
   for (size_t at = 0; at + 64 <= noise.size(); at += 7) {
     const uint8_t* p = place(noise.substr(at), 64);
-    uint64_t specials;
-    uint64_t stops;
-    BlockMasks(p, &specials, &stops);
-    ASSERT_EQ(specials, SpecialMaskPlain(p)) << at;
-    ASSERT_EQ(stops, StopMaskPlain(p)) << at;
+    BlockClasses fast_classes = ClassifyBlock(p);
+    BlockClasses plain_classes = ClassifyBlockPlain(p);
+    ASSERT_EQ(fast_classes.separators, plain_classes.separators) << at;
+    ASSERT_EQ(fast_classes.quotes, plain_classes.quotes) << at;
+    ASSERT_EQ(fast_classes.joiners, plain_classes.joiners) << at;
     const uint8_t* word = place(noise.substr(at), kKeySize);
     for (size_t size = 0; size <= kMaxWordLength; ++size) {
       WordKey fast;

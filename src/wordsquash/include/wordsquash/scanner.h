@@ -86,14 +86,6 @@ class TextLines {
   uint8_t line_[kMaxLineLength + kScanSlack] = {};
 };
 
-// Bit k is set when p[k] is a delimiter, a quote or a joiner, for k < 64;
-// a byte at a time. The portable path, and the oracle of the fast one.
-inline uint64_t SpecialMaskPlain(const uint8_t* p) {
-  uint64_t mask = 0;
-  for (unsigned k = 0; k < 64; ++k) mask |= uint64_t{kCharClass.of[p[k]] != kWordChar} << k;
-  return mask;
-}
-
 #if PLATFORM_HAS_SSE2
 // The bytes of `v` from `low` to `high`, as an unsigned range.
 inline __m128i InRange(__m128i v, uint8_t low, uint8_t high) {
@@ -167,87 +159,95 @@ inline size_t FindLineEnd(const uint8_t* p) {
 #endif
 }
 
-// Bit k is set when p[k] is a quote or a joiner, for k < 64; the bytes that
-// end a string's scan or change it. A byte at a time: the portable path, and
-// the oracle of the fast one.
-inline uint64_t StopMaskPlain(const uint8_t* p) {
-  uint64_t mask = 0;
-  for (unsigned k = 0; k < 64; ++k) mask |= uint64_t{p[k] == kQuote || p[k] == kJoiner} << k;
-  return mask;
+// The classes of the bytes of one block p[0, 64) that the string rules look
+// at, bit k for p[k].
+struct BlockClasses {
+  uint64_t separators;  // the bytes that end a word: delimiters, quotes, joiners
+  uint64_t quotes;
+  uint64_t joiners;
+};
+
+// A byte at a time: the portable path, and the oracle of the fast one.
+inline BlockClasses ClassifyBlockPlain(const uint8_t* p) {
+  BlockClasses classes = {0, 0, 0};
+  for (unsigned k = 0; k < 64; ++k) {
+    classes.separators |= uint64_t{kCharClass.of[p[k]] != kWordChar} << k;
+    classes.quotes |= uint64_t{p[k] == kQuote} << k;
+    classes.joiners |= uint64_t{p[k] == kJoiner} << k;
+  }
+  return classes;
 }
 
-// SpecialMaskPlain() and StopMaskPlain() of one block at once, sixteen bytes
-// at a time from the same loads where the processor has SSE2. The ten special
-// bytes form five runs: 20-22 (blank ! "), 27 ('), 2B-2E (+ , - .), 3A (:) and
-// 3F (?).
-inline void BlockMasks(const uint8_t* p, uint64_t* specials, uint64_t* stops) {
+// The same, sixteen bytes at a time where the processor has SSE2. The ten
+// separators form five runs: 20-22 (blank ! "), 27 ('), 2B-2E (+ , - .), 3A (:)
+// and 3F (?).
+inline BlockClasses ClassifyBlock(const uint8_t* p) {
 #if PLATFORM_HAS_SSE2
-  uint64_t special = 0;
-  uint64_t stop = 0;
+  BlockClasses classes = {0, 0, 0};
   for (int block = 0; block < 4; ++block) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
-    __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(kQuote)),
-                                _mm_cmpeq_epi8(v, _mm_set1_epi8(kJoiner)));
+    __m128i quotes = _mm_cmpeq_epi8(v, _mm_set1_epi8(kQuote));
+    __m128i joiners = _mm_cmpeq_epi8(v, _mm_set1_epi8(kJoiner));
     __m128i hit = _mm_or_si128(InRange(v, 0x20, 0x22), InRange(v, 0x2B, 0x2E));
     hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(0x27)));
     hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x3A)),
                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(0x3F))));
-    special |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hit))} << (16 * block);
-    stop |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(ends))} << (16 * block);
+    int shift = 16 * block;
+    classes.separators |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hit))} << shift;
+    classes.quotes |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(quotes))} << shift;
+    classes.joiners |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(joiners))} << shift;
   }
-  *specials = special;
-  *stops = stop;
+  return classes;
 #else
-  *specials = SpecialMaskPlain(p);
-  *stops = StopMaskPlain(p);
+  return ClassifyBlockPlain(p);
 #endif
 }
 
-// Scans text[start, size) by the string rules, starting outside a string, and
-// tells `action` what it meets, in source order:
-//   Outside(p, n)     n >= 1 bytes outside any string (not the quotes);
-//   Quote()           a quote that opens or closes a string;
-//   Delimiters(p, n)  n >= 0 delimiters in a row inside a string, between
-//                     words, with p[0, n + 16) readable;
-//   Word(p, n)        a finished word of n >= 1 bytes, in the source's case;
-//   Pending(p, n)     n >= 1 bytes of a string still open at the end of the
-//                     text.
-// Joiners inside strings are reported by nothing. text[size, size +
-// kScanSlack) must be readable. Returns true when the text ends inside a
-// string.
+// What ScanText() tells its action, in source order, for text[start, size):
+//   Gap(p, n)      n >= 0 bytes that stand as they are: text outside any
+//                  string, the quotes, the delimiters between words; with
+//                  p[0, n + 16) readable;
+//   Word(p, n)     a finished word of n >= 1 bytes, in the source's case;
+//   Pending(p, n)  n >= 1 bytes of a string still open at the end of the
+//                  text.
+// Joiners inside strings are reported by nothing; a gap may be cut in two
+// anywhere.
+
+// Scans text[start, size) by the string rules, starting outside a string, one
+// byte class at a time: the general path, for any text. Returns true when the
+// text ends inside a string.
 template <class Action>
-inline bool ScanText(const uint8_t* text, size_t size, size_t start, Action& action) {
+inline bool ScanAnyText(const uint8_t* text, size_t size, size_t start, Action& action) {
   size_t i = start;
   while (i < size) {
     // Outside a string only the quote matters.
     size_t open = i + FindByte(text + i, size - i, kQuote);
-    if (open > i) action.Outside(text + i, open - i);
+    action.Gap(text + i, open - i + (open < size));
     if (open == size) return false;
-    action.Quote();
     // Inside the string, text[run, word) are delimiters not yet handed over
     // and text[word, ...) is the word being read. The string is read in
-    // blocks of 64 bytes from `base`; only the special bytes that end a word,
+    // blocks of 64 bytes from `base`; only the separators that end a word,
     // and the quotes and joiners, are visited one by one: a delimiter that
-    // follows another special byte ends no word, so it only joins the run.
+    // follows another separator ends no word, so it only joins the run.
     size_t run = open + 1;
     size_t word = open + 1;
     size_t base = open + 1;
     for (;;) {
       if (base >= size) {
-        action.Delimiters(text + run, word - run);
+        action.Gap(text + run, word - run);
         if (size > word) action.Pending(text + word, size - word);
         return true;
       }
-      uint64_t specials;
-      uint64_t stops;
-      BlockMasks(text + base, &specials, &stops);
+      BlockClasses classes = ClassifyBlock(text + base);
+      uint64_t specials = classes.separators;
+      uint64_t stops = classes.quotes | classes.joiners;
       if (size - base < 64) {
         uint64_t inside = (uint64_t{1} << (size - base)) - 1;
         specials &= inside;
         stops &= inside;
       }
-      // Bit k: the byte in front of text[base + k] is special, or the word
-      // starts there.
+      // Bit k: the byte in front of text[base + k] is a separator, or the
+      // word starts there.
       uint64_t after_special = (specials << 1) | uint64_t{word == base};
       uint64_t events = (specials & ~after_special) | stops;
       bool restart = false;
@@ -255,22 +255,22 @@ inline bool ScanText(const uint8_t* text, size_t size, size_t start, Action& act
         unsigned k = static_cast<unsigned>(std::countr_zero(events));
         events &= events - 1;
         size_t pos = base + k;
-        // The word starts after the last special byte in front of it.
+        // The word starts after the last separator in front of it.
         uint64_t before = specials & ((uint64_t{1} << k) - 1);
         if (before != 0) word = base + 64 - static_cast<size_t>(std::countl_zero(before));
         uint8_t c = text[pos];
         if (kCharClass.of[c] == kDelimiter) {
           // A word stands in front of this delimiter.
-          action.Delimiters(text + run, word - run);
+          action.Gap(text + run, word - run);
           action.Word(text + word, pos - word);
           run = pos;
           word = pos + 1;
           continue;
         }
-        action.Delimiters(text + run, word - run);
+        action.Gap(text + run, word - run);
         if (pos > word) action.Word(text + word, pos - word);
         if (c == kQuote) {
-          action.Quote();
+          action.Gap(text + pos, 1);
           i = pos + 1;
           break;
         }
@@ -291,6 +291,138 @@ inline bool ScanText(const uint8_t* text, size_t size, size_t start, Action& act
     }
   }
   return false;
+}
+
+// Bit k of the result is the parity of bits 0 to k of x.
+inline uint64_t PrefixParity(uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
+
+// Blocks of 64 bytes that a text line spans at most.
+inline constexpr size_t kLineBlocks = (kMaxLineLength + 63) / 64;
+
+// The positions of the set bits of a mask of `count` >= 1 blocks, lowest
+// first; kNone once they are all taken.
+class BitCursor {
+ public:
+  static constexpr size_t kNone = SIZE_MAX;
+  BitCursor(const uint64_t* blocks, size_t count)
+      : blocks_(blocks), last_(count - 1), bits_(blocks[0]) {}
+  size_t Next() {
+    while (bits_ == 0) {
+      if (block_ == last_) return kNone;
+      bits_ = blocks_[++block_];
+    }
+    size_t at = 64 * block_ + static_cast<size_t>(std::countr_zero(bits_));
+    bits_ &= bits_ - 1;
+    return at;
+  }
+
+ private:
+  const uint64_t* blocks_;
+  size_t block_ = 0;
+  size_t last_;
+  uint64_t bits_;
+};
+
+// The length of the run of set bits of `bits` (blocks of 64, the last of them
+// not all ones) that starts at bit k of block b and goes on into the blocks
+// after it.
+inline size_t RunLengthFrom(const uint64_t* bits, size_t b, unsigned k) {
+  size_t length = 64 - k;
+  for (size_t n = b + 1;; ++n, length += 64) {
+    uint64_t rest = ~bits[n];
+    if (rest != 0) return length + static_cast<size_t>(std::countr_zero(rest));
+  }
+}
+
+// ScanText() for a text whose strings all close and hold no joiner in front
+// of a quote or a joiner, as nearly every line does: the byte classes of the
+// text from its first quote on are found first, a block at a time, and the
+// words are read off them as runs of bits. Returns false, having told the
+// action nothing, when the text is not such a text.
+template <class Action>
+inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Action& action) {
+  size_t open = start + FindByte(text + start, size - start, kQuote);
+  if (open == size) {
+    action.Gap(text + start, size - start);
+    return true;
+  }
+  // Bit k of block b stands for base[64 * b + k].
+  const uint8_t* base = text + open;
+  size_t span = size - open;
+  size_t blocks = (span + 63) / 64;
+  // Bytes of words, block b in word_bytes[b + 1], with a blank block on
+  // either side.
+  uint64_t word_bytes[kLineBlocks + 2] = {};
+  uint64_t joiners_inside[kLineBlocks] = {};  // dropped from the text
+  uint64_t string_carry = 0;  // all ones while a string goes on into the block
+  uint64_t joiner_carry = 0;  // 1 when the block before ends with a joiner
+  uint64_t escaped = 0;       // quotes and joiners that follow a joiner
+  for (size_t b = 0; b < blocks; ++b) {
+    size_t from = 64 * b;
+    BlockClasses classes = ClassifyBlock(base + from);
+    uint64_t valid = span - from >= 64 ? ~uint64_t{0} : (uint64_t{1} << (span - from)) - 1;
+    uint64_t quotes = classes.quotes & valid;
+    uint64_t joiners = classes.joiners & valid;
+    escaped |= ((joiners << 1) | joiner_carry) & (quotes | joiners);
+    joiner_carry = joiners >> 63;
+    // From an opening quote up to the byte in front of its closing one.
+    uint64_t strings = PrefixParity(quotes) ^ string_carry;
+    string_carry = uint64_t{0} - (strings >> 63);
+    uint64_t inside = strings & ~quotes;
+    word_bytes[b + 1] = inside & ~classes.separators;
+    joiners_inside[b] = inside & joiners;
+  }
+  if ((escaped | string_carry) != 0) return false;
+
+  BitCursor joiner(joiners_inside, blocks);
+  size_t next_joiner = joiner.Next();
+  const uint8_t* done = text + start;  // text[start, done - text) has been handed over
+  for (size_t b = 0; b < blocks; ++b) {
+    uint64_t w = word_bytes[b + 1];
+    uint64_t firsts = w & ~((w << 1) | (word_bytes[b] >> 63));
+    while (firsts != 0) {
+      unsigned k = static_cast<unsigned>(std::countr_zero(firsts));
+      firsts &= firsts - 1;
+      size_t word = 64 * b + k;
+      uint64_t rest = ~w >> k;
+      size_t length = rest != 0 ? static_cast<size_t>(std::countr_zero(rest))
+                                : RunLengthFrom(word_bytes + 1, b, k);
+      while (next_joiner < word) [[unlikely]] {
+        action.Gap(done, static_cast<size_t>(base + next_joiner - done));
+        done = base + next_joiner + 1;
+        next_joiner = joiner.Next();
+      }
+      action.Gap(done, static_cast<size_t>(base + word - done));
+      action.Word(base + word, length);
+      done = base + word + length;
+    }
+  }
+  while (next_joiner != BitCursor::kNone) [[unlikely]] {
+    action.Gap(done, static_cast<size_t>(base + next_joiner - done));
+    done = base + next_joiner + 1;
+    next_joiner = joiner.Next();
+  }
+  action.Gap(done, static_cast<size_t>(text + size - done));
+  return true;
+}
+
+// Scans text[start, size) by the string rules, starting outside a string, and
+// tells `action` what it meets (see above). text[size, size + kScanSlack)
+// must be readable. Returns true when the text ends inside a string.
+template <class Action>
+inline bool ScanText(const uint8_t* text, size_t size, size_t start, Action& action) {
+  if (ScanClosedStrings(text, size, start, action)) [[likely]] {
+    return false;
+  }
+  return ScanAnyText(text, size, start, action);
 }
 
 }  // namespace wordsquash
