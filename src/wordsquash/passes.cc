@@ -29,9 +29,15 @@ inline uint64_t CodeBytes(uint64_t lane) {
 inline constexpr uint64_t kHighBits = 0x8080808080808080u;
 
 // The rewrite pass's actions, writing into a span reserved for the whole line.
+// With kFindsCodeBytes they also keep the first byte from 96 up that a word
+// writes; without, they only gather in `folded` every byte of every folded
+// word, ORed together, a cheap sign that such a byte may have been written:
+// a byte from 96 up leaves one in the OR.
+template <bool kFindsCodeBytes>
 struct RewriteAction {
   const Dictionary& dictionary;
   uint8_t* out;
+  uint64_t folded = 0;
   uint8_t code_byte = 0;  // the first byte from 96 up written in a word; 0 for none
 
   void Gap(const uint8_t* text, size_t size) {
@@ -46,12 +52,12 @@ struct RewriteAction {
     // no byte from 96 up; the bytes past its length are zero. A one-character
     // word goes through the lookup all the same: it is no entry.
     if (size <= internal::kShortWordLength) {
+      internal::ShortKey key = internal::FoldShort(word, size);
+      folded |= key.lanes[0] | key.lanes[1];
       size_t length;
-      uint64_t rewrite = dictionary.RewriteShort(word, size, &length);
-      std::memcpy(out, &rewrite, sizeof rewrite);
-      if ((CodeBytes(rewrite) & kHighBits) != 0) [[unlikely]] {
-        FindCodeByte(out, length);
-      }
+      internal::ShortKey rewrite = dictionary.RewriteShort(key, size, &length);
+      std::memcpy(out, rewrite.lanes, sizeof rewrite.lanes);
+      if (kFindsCodeBytes) FindCodeByte(out, length);
       out += length;
       return;
     }
@@ -62,16 +68,13 @@ struct RewriteAction {
     }
     WordKey key;
     internal::FoldKey(word, size, &key);
+    folded |= key.lanes[0] | key.lanes[1] | key.lanes[2] | key.lanes[3];
     // The kKeySize bytes copied past the rewrite's end are overwritten by
     // what follows, or lie beyond the line.
     size_t length;
     const uint64_t* rewrite = dictionary.Rewrite(key, &length);
     std::memcpy(out, rewrite, kKeySize);
-    uint64_t codes = CodeBytes(rewrite[0]) | CodeBytes(rewrite[1]) | CodeBytes(rewrite[2]) |
-                     CodeBytes(rewrite[3]);
-    if ((codes & kHighBits) != 0) [[unlikely]] {
-      FindCodeByte(out, length);
-    }
+    if (kFindsCodeBytes) FindCodeByte(out, length);
     out += length;
   }
   void Folded(const uint8_t* text, size_t size) {
@@ -80,9 +83,8 @@ struct RewriteAction {
       out[i] = Fold(text[i]);
       highest = out[i] > highest ? out[i] : highest;
     }
-    if (highest >= kFirstCode) [[unlikely]] {
-      FindCodeByte(out, size);
-    }
+    folded |= highest;
+    if (kFindsCodeBytes) FindCodeByte(out, size);
     out += size;
   }
   // Keeps the first byte from 96 up of the folded `word`, unless the line
@@ -93,6 +95,15 @@ struct RewriteAction {
     }
   }
 };
+
+// The first byte from 96 up that the rewrite of text[0, size) writes in a
+// word, or 0; the rewrite goes to a scratch line.
+uint8_t FirstCodeByte(const uint8_t* text, size_t size, const Dictionary& dictionary) {
+  static uint8_t scratch[kMinRewriteBuffer];
+  RewriteAction<true> action{dictionary, scratch};
+  ScanText(text, size, 0, action);
+  return action.code_byte;
+}
 
 }  // namespace
 
@@ -139,10 +150,12 @@ PassResult RewriteText(platform::Reader& source, const Dictionary& dictionary,
   const uint8_t* text;
   size_t size;
   while (lines.Next(&text, &size)) {
-    RewriteAction action{dictionary, out.Reserve(kMinRewriteBuffer)};
+    RewriteAction<false> action{dictionary, out.Reserve(kMinRewriteBuffer)};
     line.open_string |= ScanText(text, size, 0, action);
     out.Commit(action.out);
-    if (line.code_byte == 0) line.code_byte = action.code_byte;
+    if ((CodeBytes(action.folded) & kHighBits) != 0 && line.code_byte == 0) [[unlikely]] {
+      line.code_byte = FirstCodeByte(text, size, dictionary);
+    }
     line.zero_byte |= lines.cut_by_zero();
     if (lines.ends_line()) {
       notes->flaws.Note(line);

@@ -29,11 +29,12 @@ HashSeed DrawSeed() {
 void WordTable::Seed(const HashSeed& seed) {
   assert(used_ == 0);
   seed_ = seed;
+  product_ = seed.keys[2] * seed.keys[3];
   std::memset(index_, 0, sizeof index_);
   // The blank key's row, so that words which are not stored find it.
   WordKey blank = {};
   uint32_t hash = internal::Hash(blank, seed_);
-  index_[Position(hash)] = {0, Tag(hash) | kShortFlag | 1};
+  index_[Position(hash)] = {0, 0, Tag(hash) | kShortFlag | 1};
 }
 
 void WordTable::Insert(const WordKey& key, uint32_t tag, size_t pos) {
@@ -42,8 +43,8 @@ void WordTable::Insert(const WordKey& key, uint32_t tag, size_t pos) {
   std::memcpy(words_[row], key.lanes, kKeySize);
   lengths_[row] = static_cast<uint8_t>(key.length);
   counts_[row] = 1;
-  uint32_t flag = key.lanes[1] == 0 ? kShortFlag : 0;
-  index_[pos] = {key.lanes[0], tag | flag | static_cast<uint32_t>(row + 1)};
+  uint32_t flag = key.lanes[2] == 0 ? kShortFlag : 0;
+  index_[pos] = {key.lanes[0], key.lanes[1], tag | flag | static_cast<uint32_t>(row + 1)};
 }
 
 void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {

@@ -152,19 +152,42 @@ inline uint32_t Hash(const WordKey& key, const HashSeed& seed) {
   return static_cast<uint32_t>(h >> 32);
 }
 
-// Words of at most eight characters, the most in any text, are handled in
-// their first lane alone: the other lanes are zero, so Hash() reduces to
-// (lane + keys[0]) * keys[1] + keys[2] * keys[3].
-inline constexpr size_t kShortWordLength = 8;
+// Words of at most sixteen characters, nearly all words of any text, are
+// handled in their first two lanes alone: the other two are zero, so Hash()
+// reduces to (lane0 + keys[0]) * (lane1 + keys[1]) + keys[2] * keys[3].
+inline constexpr size_t kShortWordLength = 16;
 
-// Lane masks by word size, up to kShortWordLength.
-inline constexpr uint64_t kShortMasks[kShortWordLength + 1] = {
-    0,           0xFFu,         0xFFFFu,         0xFFFFFFu,
-    0xFFFFFFFFu, 0xFFFFFFFFFFu, 0xFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFu,
-    ~uint64_t{0}};
+// The first two lanes of a key.
+struct ShortKey {
+  uint64_t lanes[2];
+};
 
-inline uint32_t HashShort(uint64_t lane, const HashSeed& seed) {
-  uint64_t h = (lane + seed.keys[0]) * seed.keys[1] + seed.keys[2] * seed.keys[3];
+// Folds word[0, size), size <= kShortWordLength, into the first two lanes of
+// a key, word[0, 16) readable. The portable path, and the oracle of the fast
+// one.
+inline ShortKey FoldShortPlain(const uint8_t* word, size_t size) {
+  return {{FoldLane(Load(word)) & LaneMask(size, 0), FoldLane(Load(word + 8)) & LaneMask(size, 1)}};
+}
+
+// The same, sixteen bytes at once where the processor has SSE2.
+inline ShortKey FoldShort(const uint8_t* word, size_t size) {
+  assert(size <= kShortWordLength);
+#if PLATFORM_HAS_SSE2
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
+  __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x1F)), _mm_set1_epi8(-128 + 26));
+  v = _mm_xor_si128(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+  const uint8_t* keep = kLengthMasks.bytes + kKeySize - size;
+  v = _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep)));
+  return {{static_cast<uint64_t>(_mm_cvtsi128_si64(v)),
+           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)))}};
+#else
+  return FoldShortPlain(word, size);
+#endif
+}
+
+// Hash() of a key whose last two lanes are zero; `product` is keys[2] * keys[3].
+inline uint32_t HashShort(const ShortKey& key, const HashSeed& seed, uint64_t product) {
+  uint64_t h = (key.lanes[0] + seed.keys[0]) * (key.lanes[1] + seed.keys[1]) + product;
   return static_cast<uint32_t>(h >> 32);
 }
 
@@ -243,37 +266,27 @@ class WordTable {
   static uint32_t Tag(uint32_t hash) { return hash << 16; }
 
   // CountWord() for 1 to kShortWordLength characters; a one-character word
-  // becomes the blank lane.
+  // becomes the blank key.
   void CountShortWord(const uint8_t* word, size_t size) {
-    uint64_t lane = internal::FoldLane(internal::Load(word)) & kStoredShortMasks[size];
-    uint32_t hash = internal::HashShort(lane, seed_);
+    internal::ShortKey key = internal::FoldShort(word, size < kMinWordLength ? 0 : size);
+    uint32_t hash = internal::HashShort(key, seed_, product_);
     uint32_t tag = Tag(hash);
     for (size_t pos = Position(hash);; pos = (pos + 1) & (kIndexSize - 1)) {
       const IndexEntry& at = index_[pos];
       uint32_t entry = at.tag_row;
       if (entry == 0) {
-        WordKey key = {{lane, 0, 0, 0}, size};
-        return Insert(key, tag, pos);
+        WordKey full = {{key.lanes[0], key.lanes[1], 0, 0}, size};
+        return Insert(full, tag, pos);
       }
       size_t row = (entry & kRowMask) - 1;
-      // A short stored word with this first lane is this word.
-      if (at.first == lane && (entry & kShortFlag) != 0) {
+      // A short stored word with these first lanes is this word.
+      if (((at.first ^ key.lanes[0]) | (at.second ^ key.lanes[1])) == 0 &&
+          (entry & kShortFlag) != 0) {
         ++counts_[row];
         return;
       }
     }
   }
-
-  // kShortMasks, with one-character words masked to the blank lane.
-  static constexpr uint64_t kStoredShortMasks[internal::kShortWordLength + 1] = {0,
-                                                                                 0,
-                                                                                 0xFFFFu,
-                                                                                 0xFFFFFFu,
-                                                                                 0xFFFFFFFFu,
-                                                                                 0xFFFFFFFFFFu,
-                                                                                 0xFFFFFFFFFFFFu,
-                                                                                 0xFFFFFFFFFFFFFFu,
-                                                                                 ~uint64_t{0}};
 
   // Four times the slots, a power of two: probe chains stay short when full.
   static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
@@ -283,18 +296,20 @@ class WordTable {
   // the high 16 bits of the word's hash above them, so that a probe reads the
   // word's bytes only when the hashes agree; 0 is an empty position.
   static constexpr uint32_t kTagMask = 0xFFFF0000u;
-  static constexpr uint32_t kShortFlag = 0x8000u;  // the word has at most 8 characters
+  static constexpr uint32_t kShortFlag = 0x8000u;  // the word has at most 16 characters
   static constexpr uint32_t kRowMask = 0x7FFFu;
   static_assert(kRows < kRowMask);
 
   HashSeed seed_ = kFixedSeed;
+  uint64_t product_ = 0;  // seed_.keys[2] * seed_.keys[3]
   alignas(16) uint64_t words_[kRows][kKeySize / 8] = {};
   uint8_t lengths_[kRows] = {};
   int64_t counts_[kRows] = {};
-  // An index position also holds the first lane of its word, so that a short
-  // word is found without reading its row.
+  // An index position also holds the first two lanes of its word, so that a
+  // short word is found without reading its row.
   struct IndexEntry {
     uint64_t first;
+    uint64_t second;
     uint32_t tag_row;
   };
   IndexEntry index_[kIndexSize] = {};
@@ -309,6 +324,7 @@ class Dictionary {
   void Seed(const HashSeed& seed) {
     assert(size_ == 0);
     seed_ = seed;
+    product_ = seed.keys[2] * seed.keys[3];
   }
 
   // Appends a word that is not yet an entry, seen `count` times; ignored
@@ -331,21 +347,22 @@ class Dictionary {
         (reinterpret_cast<uintptr_t>(key.lanes) & ~found));
   }
 
-  // Rewrite() for a word of 1 to kShortWordLength characters, word[0, 8)
-  // readable: the eight bytes to store, of which the first *length count.
-  uint64_t RewriteShort(const uint8_t* word, size_t size, size_t* length) const {
-    uint64_t lane = internal::FoldLane(internal::Load(word)) & internal::kShortMasks[size];
-    size_t pos = internal::HashShort(lane, seed_) >> (32 - kIndexBits);
+  // Rewrite() for a word of 1 to kShortWordLength characters, folded into
+  // `key`: the sixteen bytes to store, of which the first *length count.
+  internal::ShortKey RewriteShort(const internal::ShortKey& key, size_t size,
+                                  size_t* length) const {
+    size_t pos = internal::HashShort(key, seed_, product_) >> (32 - kIndexBits);
     size_t row = index_[pos];
-    bool same = (words_[row][0] == lane) & (words_[row][1] == 0);
+    bool same = IsShortWord(row, key);
     while ((row & (size_t{0} - size_t{!same})) != 0) {
       pos = (pos + 1) & (kIndexSize - 1);
       row = index_[pos];
-      same = (words_[row][0] == lane) & (words_[row][1] == 0);
+      same = IsShortWord(row, key);
     }
     uint64_t found = uint64_t{0} - uint64_t{same};
     *length = (code_lengths_[row] & found) | (size & ~found);
-    return (code_texts_[row][0] & found) | (lane & ~found);
+    // A code's text fits the first lane.
+    return {{(code_texts_[row][0] & found) | (key.lanes[0] & ~found), key.lanes[1] & ~found}};
   }
 
   size_t size() const { return size_; }
@@ -359,6 +376,13 @@ class Dictionary {
   static constexpr int kIndexBits = 11;
   static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
   static constexpr size_t kRows = kMaxDictionarySize + 1;
+
+  // Whether the word of `row` is the short word of `key`: a longer word has a
+  // third lane, as words hold no zero byte.
+  bool IsShortWord(size_t row, const internal::ShortKey& key) const {
+    const uint64_t* word = words_[row];
+    return ((word[0] ^ key.lanes[0]) | (word[1] ^ key.lanes[1]) | word[2]) == 0;
+  }
 
   // The row of `key` (entry number plus one), or 0. Row 0 holds a word that
   // no key equals, so the first probe needs no test for an empty position.
@@ -377,6 +401,7 @@ class Dictionary {
   }
 
   HashSeed seed_ = kFixedSeed;
+  uint64_t product_ = kFixedSeed.keys[2] * kFixedSeed.keys[3];
   // Row 0 is the never-matching word: all bytes FF, while every key ends in a
   // zero byte.
   alignas(16) uint64_t words_[kRows][kKeySize / 8] = {
