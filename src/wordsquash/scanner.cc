@@ -13,25 +13,11 @@ void TextLines::Measure(const uint8_t* text, size_t n, size_t* size) {
   *size = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - text) : n;
 }
 
-bool TextLines::Next(const uint8_t** text, size_t* size) {
+bool TextLines::NextPiece(const uint8_t** text, size_t* size) {
+  static_assert(kScanSlack >= kLineEndSlack);
   if (!reader_.Fill()) return false;
   size_t available = static_cast<size_t>(reader_.end() - reader_.pos());
   const uint8_t* start = reader_.pos();
-  static_assert(kScanSlack >= kLineEndSlack);
-  if (available >= kMaxLineLength + kScanSlack) {
-    // The usual case: a whole line and its slack in the window. The line end
-    // and a zero byte are looked for at once; a zero byte is rare.
-    size_t n = FindLineEnd(start);
-    if (n < kMaxLineLength) {
-      reader_.Skip(n + 1);
-      cut_by_zero_ = false;
-      ends_line_ = true;
-      bytes_ += static_cast<int64_t>(n + 1);
-      *text = start;
-      *size = n + 1;
-      return true;
-    }
-  }
   size_t limit = available < kMaxLineLength ? available : kMaxLineLength;
   const void* end = std::memchr(start, kLineEnd, limit);
   if (end || limit == kMaxLineLength) {

@@ -55,37 +55,6 @@ inline constexpr CharClassTable kCharClass;
 // not part of it: the scan and the word keys read whole blocks.
 inline constexpr size_t kScanSlack = 64;
 
-// Cuts a source into text lines. A line that the current window of the source
-// holds whole, with kScanSlack bytes after it, is handed out in place; any
-// other is gathered in line_.
-class TextLines {
- public:
-  explicit TextLines(platform::Reader& reader) : reader_(reader) {}
-
-  // The text of the next text line: [*text, *text + *size), valid until the
-  // next call, with kScanSlack readable bytes after it. False when no line is
-  // left (end of the source, or a read error: see Reader::failed()).
-  bool Next(const uint8_t** text, size_t* size);
-
-  // Of the text line that Next() gave last: whether a zero byte ended its
-  // text early, and whether it ends its source line (it holds the line end).
-  bool cut_by_zero() const { return cut_by_zero_; }
-  bool ends_line() const { return ends_line_; }
-  // Bytes of the source taken into text lines so far.
-  int64_t bytes() const { return bytes_; }
-
- private:
-  // Notes what the line [text, text + n) just taken holds, and sets *size to
-  // the length of its text.
-  void Measure(const uint8_t* text, size_t n, size_t* size);
-
-  platform::Reader& reader_;
-  bool cut_by_zero_ = false;
-  bool ends_line_ = false;
-  int64_t bytes_ = 0;
-  uint8_t line_[kMaxLineLength + kScanSlack] = {};
-};
-
 #if PLATFORM_HAS_SSE2
 // The bytes of `v` from `low` to `high`, as an unsigned range.
 inline __m128i InRange(__m128i v, uint8_t low, uint8_t high) {
@@ -158,6 +127,57 @@ inline size_t FindLineEnd(const uint8_t* p) {
   return FindLineEndPlain(p);
 #endif
 }
+
+// Cuts a source into text lines. A line that the current window of the source
+// holds whole, with kScanSlack bytes after it, is handed out in place; any
+// other is gathered in line_.
+class TextLines {
+ public:
+  explicit TextLines(platform::Reader& reader) : reader_(reader) {}
+
+  // The text of the next text line: [*text, *text + *size), valid until the
+  // next call, with kScanSlack readable bytes after it. False when no line is
+  // left (end of the source, or a read error: see Reader::failed()).
+  bool Next(const uint8_t** text, size_t* size) {
+    // The usual case: a whole line and its slack in the window. The line end
+    // and a zero byte are looked for at once; a zero byte is rare.
+    const uint8_t* start = reader_.pos();
+    if (static_cast<size_t>(reader_.end() - start) >= kMaxLineLength + kScanSlack) {
+      size_t n = FindLineEnd(start);
+      if (n < kMaxLineLength) [[likely]] {
+        reader_.Skip(n + 1);
+        cut_by_zero_ = false;
+        ends_line_ = true;
+        bytes_ += static_cast<int64_t>(n + 1);
+        *text = start;
+        *size = n + 1;
+        return true;
+      }
+    }
+    return NextPiece(text, size);
+  }
+
+  // Of the text line that Next() gave last: whether a zero byte ended its
+  // text early, and whether it ends its source line (it holds the line end).
+  bool cut_by_zero() const { return cut_by_zero_; }
+  bool ends_line() const { return ends_line_; }
+  // Bytes of the source taken into text lines so far.
+  int64_t bytes() const { return bytes_; }
+
+ private:
+  // Next() for any other line: one that is cut, holds a zero byte, or is not
+  // in the window whole with its slack.
+  bool NextPiece(const uint8_t** text, size_t* size);
+  // Notes what the line [text, text + n) just taken holds, and sets *size to
+  // the length of its text.
+  void Measure(const uint8_t* text, size_t n, size_t* size);
+
+  platform::Reader& reader_;
+  bool cut_by_zero_ = false;
+  bool ends_line_ = false;
+  int64_t bytes_ = 0;
+  uint8_t line_[kMaxLineLength + kScanSlack] = {};
+};
 
 // The classes of the bytes of one block p[0, 64) that the string rules look
 // at, bit k for p[k].
