@@ -34,7 +34,7 @@ void WordTable::Seed(const HashSeed& seed) {
   // The blank key's row, so that words which are not stored find it.
   WordKey blank = {};
   uint32_t hash = internal::Hash(blank, seed_);
-  index_[Position(hash)] = {0, 0, Tag(hash) | kShortFlag | 1};
+  index_[Position(hash)] = {0, 0, Tag(hash) | kShortFlag | 1, 0};
 }
 
 void WordTable::Insert(const WordKey& key, uint32_t tag, size_t pos) {
@@ -42,9 +42,10 @@ void WordTable::Insert(const WordKey& key, uint32_t tag, size_t pos) {
   size_t row = ++used_;
   std::memcpy(words_[row], key.lanes, kKeySize);
   lengths_[row] = static_cast<uint8_t>(key.length);
-  counts_[row] = 1;
+  counts_[row] = 0;
+  positions_[row] = static_cast<uint16_t>(pos);
   uint32_t flag = key.lanes[2] == 0 ? kShortFlag : 0;
-  index_[pos] = {key.lanes[0], key.lanes[1], tag | flag | static_cast<uint32_t>(row + 1)};
+  index_[pos] = {key.lanes[0], key.lanes[1], tag | flag | static_cast<uint32_t>(row + 1), 1};
 }
 
 void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {

@@ -244,8 +244,7 @@ class WordTable {
       if (entry == 0) return Insert(key, tag, pos);
       size_t row = (entry & kRowMask) - 1;
       if ((entry & kTagMask) == tag && internal::SameKey(words_[row], key.lanes)) {
-        ++counts_[row];
-        return;
+        return Increment(pos, row);
       }
     }
   }
@@ -255,9 +254,18 @@ class WordTable {
     return reinterpret_cast<const uint8_t*>(words_[slot + 1]);
   }
   size_t length(size_t slot) const { return lengths_[slot + 1]; }
-  int64_t count(size_t slot) const { return counts_[slot + 1]; }
+  int64_t count(size_t slot) const {
+    return counts_[slot + 1] + index_[positions_[slot + 1]].count;
+  }
 
  private:
+  // One more occurrence of the word of `row`, found at index position `pos`.
+  // The count is kept in the index entry, so that counting touches no memory
+  // beyond the probe; every 2 to the 32 occurrences are carried into counts_.
+  void Increment(size_t pos, size_t row) {
+    if (++index_[pos].count == 0) [[unlikely]] counts_[row] += int64_t{1} << 32;
+  }
+
   void Insert(const WordKey& key, uint32_t tag, size_t pos);
 
   // The top bits of a hash choose the index position: they depend on every
@@ -282,8 +290,7 @@ class WordTable {
       // A short stored word with these first lanes is this word.
       if (((at.first ^ key.lanes[0]) | (at.second ^ key.lanes[1])) == 0 &&
           (entry & kShortFlag) != 0) {
-        ++counts_[row];
-        return;
+        return Increment(pos, row);
       }
     }
   }
@@ -304,13 +311,17 @@ class WordTable {
   uint64_t product_ = 0;  // seed_.keys[2] * seed_.keys[3]
   alignas(16) uint64_t words_[kRows][kKeySize / 8] = {};
   uint8_t lengths_[kRows] = {};
-  int64_t counts_[kRows] = {};
+  int64_t counts_[kRows] = {};     // occurrences beyond the index entry's count
+  uint16_t positions_[kRows] = {};  // the index position of each row
+  static_assert(kIndexSize <= 65536);
   // An index position also holds the first two lanes of its word, so that a
-  // short word is found without reading its row.
+  // short word is found without reading its row, and the low 32 bits of the
+  // word's count.
   struct IndexEntry {
     uint64_t first;
     uint64_t second;
     uint32_t tag_row;
+    uint32_t count;
   };
   IndexEntry index_[kIndexSize] = {};
   size_t used_ = 0;
