@@ -1,5 +1,6 @@
 #include "wordsquash/passes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace wordsquash {
@@ -115,10 +116,16 @@ PassResult CountWords(platform::Reader& source, Statistics* stats) {
   while (lines.Next(&text, &size)) {
     // A labelled line holds a colon; the scan starts after the first one, so
     // a quote in front of it is not seen.
-    size_t colon = FindByte(text, size, ':');
+    size_t colon;
+    if (lines.classified()) {
+      const BlockClasses* classes = lines.classes();
+      colon = std::min(size, FirstBit(classes[0].colons, classes[1].colons));
+    } else {
+      colon = FindByte(text, size, ':');
+    }
     if (colon == size) continue;
     ++stats->labels;
-    ScanText(text, size, colon + 1, action);
+    ScanLine(lines, text, size, colon + 1, action);
   }
   stats->bytes = lines.bytes();
   return source.failed() ? PassResult::kReadError : PassResult::kOk;
@@ -151,7 +158,7 @@ PassResult RewriteText(platform::Reader& source, const Dictionary& dictionary,
   size_t size;
   while (lines.Next(&text, &size)) {
     RewriteAction<false> action{dictionary, out.Reserve(kMinRewriteBuffer)};
-    line.open_string |= ScanText(text, size, 0, action);
+    line.open_string |= ScanLine(lines, text, size, 0, action);
     out.Commit(action.out);
     if ((CodeBytes(action.folded) & kHighBits) != 0 && line.code_byte == 0) [[unlikely]] {
       line.code_byte = FirstCodeByte(text, size, dictionary);

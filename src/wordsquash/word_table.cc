@@ -77,19 +77,21 @@ void ChooseDictionary(const WordTable& table, Dictionary* dictionary) {
   // Repeated search for the largest count: at most 160 walks over 4096 slots,
   // and a later slot wins only with a strictly larger count, so equal counts
   // keep the order of first occurrence.
+  // The counts are gathered once, in slot order; a taken slot's becomes 0.
   dictionary->Seed(table.seed());
-  bool taken[kWordSlots] = {};
+  int64_t counts[kWordSlots];
+  for (size_t slot = 0; slot < table.size(); ++slot) counts[slot] = table.count(slot);
   while (dictionary->size() < kMaxDictionarySize) {
     size_t best = kWordSlots;
     int64_t best_count = 1;
     for (size_t slot = 0; slot < table.size(); ++slot) {
-      if (!taken[slot] && table.count(slot) > best_count) {
+      if (counts[slot] > best_count) {
         best = slot;
-        best_count = table.count(slot);
+        best_count = counts[slot];
       }
     }
     if (best == kWordSlots) return;
-    taken[best] = true;
+    counts[best] = 0;
     dictionary->Add(table.word(best), table.length(best), best_count);
   }
 }

@@ -15,6 +15,7 @@
 #ifndef WORDSQUASH_SCANNER_H_
 #define WORDSQUASH_SCANNER_H_
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -128,6 +129,62 @@ inline size_t FindLineEnd(const uint8_t* p) {
 #endif
 }
 
+// The classes of the bytes of one block p[0, 64) that the string rules look
+// at, bit k for p[k].
+struct BlockClasses {
+  uint64_t separators;  // the bytes that end a word: delimiters, quotes, joiners
+  uint64_t quotes;
+  uint64_t joiners;
+  uint64_t colons;
+  uint64_t line_ends;  // line ends and zero bytes: the bytes that end a line's text
+};
+
+// A byte at a time: the portable path, and the oracle of the fast one.
+inline BlockClasses ClassifyBlockPlain(const uint8_t* p) {
+  BlockClasses classes = {0, 0, 0, 0, 0};
+  for (unsigned k = 0; k < 64; ++k) {
+    classes.separators |= uint64_t{kCharClass.of[p[k]] != kWordChar} << k;
+    classes.quotes |= uint64_t{p[k] == kQuote} << k;
+    classes.joiners |= uint64_t{p[k] == kJoiner} << k;
+    classes.colons |= uint64_t{p[k] == ':'} << k;
+    classes.line_ends |= uint64_t{p[k] == kLineEnd || p[k] == 0} << k;
+  }
+  return classes;
+}
+
+// The same, sixteen bytes at a time where the processor has SSE2. The ten
+// separators form five runs: 20-22 (blank ! "), 27 ('), 2B-2E (+ , - .), 3A (:)
+// and 3F (?).
+inline BlockClasses ClassifyBlock(const uint8_t* p) {
+#if PLATFORM_HAS_SSE2
+  BlockClasses classes = {0, 0, 0, 0, 0};
+  for (int block = 0; block < 4; ++block) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
+    __m128i quotes = _mm_cmpeq_epi8(v, _mm_set1_epi8(kQuote));
+    __m128i joiners = _mm_cmpeq_epi8(v, _mm_set1_epi8(kJoiner));
+    __m128i colons = _mm_cmpeq_epi8(v, _mm_set1_epi8(':'));
+    __m128i line_ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(kLineEnd)),
+                                     _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+    __m128i hit = _mm_or_si128(InRange(v, 0x20, 0x22), InRange(v, 0x2B, 0x2E));
+    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(0x27)));
+    hit = _mm_or_si128(hit, _mm_or_si128(colons, _mm_cmpeq_epi8(v, _mm_set1_epi8(0x3F))));
+    int shift = 16 * block;
+    classes.separators |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hit))} << shift;
+    classes.quotes |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(quotes))} << shift;
+    classes.joiners |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(joiners))} << shift;
+    classes.colons |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(colons))} << shift;
+    classes.line_ends |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(line_ends))} << shift;
+  }
+  return classes;
+#else
+  return ClassifyBlockPlain(p);
+#endif
+}
+
+// Lines shorter than this, as nearly all lines are, have their byte classes
+// found as they are cut: two blocks from the line's start.
+inline constexpr size_t kClassifiedLength = 128;
+
 // Cuts a source into text lines. A line that the current window of the source
 // holds whole, with kScanSlack bytes after it, is handed out in place; any
 // other is gathered in line_.
@@ -139,21 +196,31 @@ class TextLines {
   // next call, with kScanSlack readable bytes after it. False when no line is
   // left (end of the source, or a read error: see Reader::failed()).
   bool Next(const uint8_t** text, size_t* size) {
-    // The usual case: a whole line and its slack in the window. The line end
-    // and a zero byte are looked for at once; a zero byte is rare.
     const uint8_t* start = reader_.pos();
-    if (static_cast<size_t>(reader_.end() - start) >= kMaxLineLength + kScanSlack) {
-      size_t n = FindLineEnd(start);
-      if (n < kMaxLineLength) [[likely]] {
-        reader_.Skip(n + 1);
-        cut_by_zero_ = false;
-        ends_line_ = true;
-        bytes_ += static_cast<int64_t>(n + 1);
-        *text = start;
-        *size = n + 1;
-        return true;
+    size_t available = static_cast<size_t>(reader_.end() - start);
+    // The usual case: a short line, whole in the window with its slack. The
+    // classes of its first two blocks, which hold it, are found at once, its
+    // end among them.
+    if (available >= kClassifiedLength + kScanSlack) [[likely]] {
+      classes_[0] = ClassifyBlock(start);
+      classes_[1] = ClassifyBlock(start + 64);
+      uint64_t low = classes_[0].line_ends;
+      uint64_t high = classes_[1].line_ends;
+      if ((low | high) != 0) [[likely]] {
+        size_t at = low != 0 ? static_cast<size_t>(std::countr_zero(low))
+                             : 64 + static_cast<size_t>(std::countr_zero(high));
+        // A zero byte is left to the other paths.
+        if (start[at] == kLineEnd) [[likely]] {
+          return Take(start, at + 1, true, text, size);
+        }
       }
     }
+    // A line of kClassifiedLength bytes or more, whole in the window.
+    if (available >= kMaxLineLength + kScanSlack) {
+      size_t n = FindLineEnd(start);
+      if (n < kMaxLineLength) return Take(start, n + 1, false, text, size);
+    }
+    classified_ = false;
     return NextPiece(text, size);
   }
 
@@ -163,8 +230,24 @@ class TextLines {
   bool ends_line() const { return ends_line_; }
   // Bytes of the source taken into text lines so far.
   int64_t bytes() const { return bytes_; }
+  // Whether the byte classes of that line are known, and they: its bytes
+  // are text[0, 128), those beyond the line are its successor's.
+  bool classified() const { return classified_; }
+  const BlockClasses* classes() const { return classes_; }
 
  private:
+  // Hands out the n bytes at `start`, a whole line in the window.
+  bool Take(const uint8_t* start, size_t n, bool classified, const uint8_t** text,
+            size_t* size) {
+    reader_.Skip(n);
+    cut_by_zero_ = false;
+    ends_line_ = true;
+    classified_ = classified;
+    bytes_ += static_cast<int64_t>(n);
+    *text = start;
+    *size = n;
+    return true;
+  }
   // Next() for any other line: one that is cut, holds a zero byte, or is not
   // in the window whole with its slack.
   bool NextPiece(const uint8_t** text, size_t* size);
@@ -175,53 +258,11 @@ class TextLines {
   platform::Reader& reader_;
   bool cut_by_zero_ = false;
   bool ends_line_ = false;
+  bool classified_ = false;
   int64_t bytes_ = 0;
+  BlockClasses classes_[2] = {};
   uint8_t line_[kMaxLineLength + kScanSlack] = {};
 };
-
-// The classes of the bytes of one block p[0, 64) that the string rules look
-// at, bit k for p[k].
-struct BlockClasses {
-  uint64_t separators;  // the bytes that end a word: delimiters, quotes, joiners
-  uint64_t quotes;
-  uint64_t joiners;
-};
-
-// A byte at a time: the portable path, and the oracle of the fast one.
-inline BlockClasses ClassifyBlockPlain(const uint8_t* p) {
-  BlockClasses classes = {0, 0, 0};
-  for (unsigned k = 0; k < 64; ++k) {
-    classes.separators |= uint64_t{kCharClass.of[p[k]] != kWordChar} << k;
-    classes.quotes |= uint64_t{p[k] == kQuote} << k;
-    classes.joiners |= uint64_t{p[k] == kJoiner} << k;
-  }
-  return classes;
-}
-
-// The same, sixteen bytes at a time where the processor has SSE2. The ten
-// separators form five runs: 20-22 (blank ! "), 27 ('), 2B-2E (+ , - .), 3A (:)
-// and 3F (?).
-inline BlockClasses ClassifyBlock(const uint8_t* p) {
-#if PLATFORM_HAS_SSE2
-  BlockClasses classes = {0, 0, 0};
-  for (int block = 0; block < 4; ++block) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
-    __m128i quotes = _mm_cmpeq_epi8(v, _mm_set1_epi8(kQuote));
-    __m128i joiners = _mm_cmpeq_epi8(v, _mm_set1_epi8(kJoiner));
-    __m128i hit = _mm_or_si128(InRange(v, 0x20, 0x22), InRange(v, 0x2B, 0x2E));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(0x27)));
-    hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(0x3A)),
-                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(0x3F))));
-    int shift = 16 * block;
-    classes.separators |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hit))} << shift;
-    classes.quotes |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(quotes))} << shift;
-    classes.joiners |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(joiners))} << shift;
-  }
-  return classes;
-#else
-  return ClassifyBlockPlain(p);
-#endif
-}
 
 // What ScanText() tells its action, in source order, for text[start, size):
 //   Gap(p, n)      n >= 0 bytes that stand as they are: text outside any
@@ -434,6 +475,87 @@ inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Ac
   return true;
 }
 
+// The first set bit of the two-block mask (low, high), or 128 when none is.
+inline size_t FirstBit(uint64_t low, uint64_t high) {
+  return low != 0 ? static_cast<size_t>(std::countr_zero(low))
+                  : 64 + static_cast<size_t>(std::countr_zero(high));
+}
+
+// Bits [from, to) of block `b` of a two-block mask, from <= to <= 128.
+inline uint64_t Span(size_t from, size_t to, int b) {
+  size_t low = 64 * static_cast<size_t>(b);
+  size_t begin = std::clamp(from, low, low + 64) - low;
+  size_t end = std::clamp(to, low, low + 64) - low;
+  uint64_t below_end = end == 64 ? ~uint64_t{0} : (uint64_t{1} << end) - 1;
+  uint64_t from_begin = begin == 64 ? 0 : ~uint64_t{0} << begin;
+  return below_end & from_begin;
+}
+
+// ScanClosedStrings() for a text line shorter than kClassifiedLength whose
+// byte classes are known (TextLines::classes()): its words are read off the
+// two blocks with no branch on which block holds them. Returns false, having
+// told the action nothing, when a string is left open or a joiner stands in
+// front of a quote or a joiner.
+template <class Action>
+inline bool ScanClassified(const uint8_t* text, size_t size, size_t start,
+                           const BlockClasses* classes, Action& action) {
+  uint64_t valid0 = Span(start, size, 0);
+  uint64_t valid1 = Span(start, size, 1);
+  uint64_t quotes0 = classes[0].quotes & valid0;
+  uint64_t quotes1 = classes[1].quotes & valid1;
+  uint64_t joiners0 = classes[0].joiners & valid0;
+  uint64_t joiners1 = classes[1].joiners & valid1;
+  uint64_t escaped = ((joiners0 << 1) & (quotes0 | joiners0)) |
+                     (((joiners1 << 1) | (joiners0 >> 63)) & (quotes1 | joiners1));
+  // From an opening quote up to the byte in front of its closing one.
+  uint64_t strings0 = PrefixParity(quotes0);
+  uint64_t strings1 = PrefixParity(quotes1) ^ (uint64_t{0} - (strings0 >> 63));
+  if ((escaped | (strings1 >> 63)) != 0) return false;
+  uint64_t inside0 = strings0 & ~quotes0;
+  uint64_t inside1 = strings1 & ~quotes1;
+  uint64_t words0 = inside0 & ~classes[0].separators;
+  uint64_t words1 = inside1 & ~classes[1].separators;
+  uint64_t dropped[2] = {inside0 & joiners0, inside1 & joiners1};
+
+  uint64_t firsts0 = words0 & ~(words0 << 1);
+  uint64_t firsts1 = words1 & ~((words1 << 1) | (words0 >> 63));
+  BitCursor joiner(dropped, 2);
+  size_t next_joiner = joiner.Next();
+  const uint8_t* done = text + start;  // text[start, done - text) has been handed over
+  while ((firsts0 | firsts1) != 0) {
+    // All ones once the words of the low block are taken.
+    uint64_t high = uint64_t{0} - uint64_t{firsts0 == 0};
+    uint64_t firsts = firsts0 | (firsts1 & high);
+    unsigned k = static_cast<unsigned>(std::countr_zero(firsts));
+    uint64_t rest = firsts & (firsts - 1);
+    firsts0 = rest & ~high;
+    firsts1 = (firsts1 & ~high) | (rest & high);
+    size_t word = (high & 64) + k;
+    // The bytes from the word on that are no word bytes, across into the
+    // high block; the closing quote is one of them.
+    uint64_t here = (words0 & ~high) | (words1 & high);
+    uint64_t next = words1 & ~high;
+    uint64_t ends = (~here >> k) | ((~next << 1) << (63 - k));
+    size_t length = ends != 0 ? static_cast<size_t>(std::countr_zero(ends))
+                              : 64 + static_cast<size_t>(std::countr_zero(~next >> k));
+    while (next_joiner < word) [[unlikely]] {
+      action.Gap(done, static_cast<size_t>(text + next_joiner - done));
+      done = text + next_joiner + 1;
+      next_joiner = joiner.Next();
+    }
+    action.Gap(done, static_cast<size_t>(text + word - done));
+    action.Word(text + word, length);
+    done = text + word + length;
+  }
+  while (next_joiner != BitCursor::kNone) [[unlikely]] {
+    action.Gap(done, static_cast<size_t>(text + next_joiner - done));
+    done = text + next_joiner + 1;
+    next_joiner = joiner.Next();
+  }
+  action.Gap(done, static_cast<size_t>(text + size - done));
+  return true;
+}
+
 // Scans text[start, size) by the string rules, starting outside a string, and
 // tells `action` what it meets (see above). text[size, size + kScanSlack)
 // must be readable. Returns true when the text ends inside a string.
@@ -443,6 +565,16 @@ inline bool ScanText(const uint8_t* text, size_t size, size_t start, Action& act
     return false;
   }
   return ScanAnyText(text, size, start, action);
+}
+
+// Scans a text line from TextLines: by its known classes when it has them.
+template <class Action>
+inline bool ScanLine(const TextLines& lines, const uint8_t* text, size_t size, size_t start,
+                     Action& action) {
+  if (lines.classified() && ScanClassified(text, size, start, lines.classes(), action)) {
+    return false;
+  }
+  return ScanText(text, size, start, action);
 }
 
 }  // namespace wordsquash
