@@ -522,30 +522,29 @@ inline bool ScanClassified(const uint8_t* text, size_t size, size_t start,
   BitCursor joiner(dropped, 2);
   size_t next_joiner = joiner.Next();
   const uint8_t* done = text + start;  // text[start, done - text) has been handed over
-  while ((firsts0 | firsts1) != 0) {
-    // All ones once the words of the low block are taken.
-    uint64_t high = uint64_t{0} - uint64_t{firsts0 == 0};
-    uint64_t firsts = firsts0 | (firsts1 & high);
-    unsigned k = static_cast<unsigned>(std::countr_zero(firsts));
-    uint64_t rest = firsts & (firsts - 1);
-    firsts0 = rest & ~high;
-    firsts1 = (firsts1 & ~high) | (rest & high);
-    size_t word = (high & 64) + k;
-    // The bytes from the word on that are no word bytes, across into the
-    // high block; the closing quote is one of them.
-    uint64_t here = (words0 & ~high) | (words1 & high);
-    uint64_t next = words1 & ~high;
-    uint64_t ends = (~here >> k) | ((~next << 1) << (63 - k));
-    size_t length = ends != 0 ? static_cast<size_t>(std::countr_zero(ends))
-                              : 64 + static_cast<size_t>(std::countr_zero(~next >> k));
-    while (next_joiner < word) [[unlikely]] {
-      action.Gap(done, static_cast<size_t>(text + next_joiner - done));
-      done = text + next_joiner + 1;
-      next_joiner = joiner.Next();
+  // Block by block; a word of the low block may run on into the high one.
+  uint64_t words[3] = {words0, words1, 0};
+  uint64_t firsts[2] = {firsts0, firsts1};
+  for (size_t b = 0; b < 2; ++b) {
+    uint64_t f = firsts[b];
+    while (f != 0) {
+      unsigned k = static_cast<unsigned>(std::countr_zero(f));
+      f &= f - 1;
+      size_t word = 64 * b + k;
+      // The bytes from the word on that are no word bytes, across into the
+      // next block; the closing quote is one of them.
+      uint64_t ends = (~words[b] >> k) | ((~words[b + 1] << 1) << (63 - k));
+      size_t length = ends != 0 ? static_cast<size_t>(std::countr_zero(ends))
+                                : 64 + static_cast<size_t>(std::countr_zero(~words[b + 1] >> k));
+      while (next_joiner < word) [[unlikely]] {
+        action.Gap(done, static_cast<size_t>(text + next_joiner - done));
+        done = text + next_joiner + 1;
+        next_joiner = joiner.Next();
+      }
+      action.Gap(done, static_cast<size_t>(text + word - done));
+      action.Word(text + word, length);
+      done = text + word + length;
     }
-    action.Gap(done, static_cast<size_t>(text + word - done));
-    action.Word(text + word, length);
-    done = text + word + length;
   }
   while (next_joiner != BitCursor::kNone) [[unlikely]] {
     action.Gap(done, static_cast<size_t>(text + next_joiner - done));
