@@ -106,14 +106,14 @@ uint8_t FirstCodeByte(const uint8_t* text, size_t size, const Dictionary& dictio
   return action.code_byte;
 }
 
-}  // namespace
-
-PassResult CountWords(platform::Reader& source, Statistics* stats) {
+// The statistics pass, with the short lines classified by kIsa.
+template <Isa kIsa>
+PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
   TextLines lines(source);
   CountAction action{*stats};
   const uint8_t* text;
   size_t size;
-  while (lines.Next(&text, &size)) {
+  while (lines.Next<kIsa>(&text, &size)) {
     // A labelled line holds a colon; the scan starts after the first one, so
     // a quote in front of it is not seen.
     size_t colon;
@@ -129,6 +129,56 @@ PassResult CountWords(platform::Reader& source, Statistics* stats) {
   }
   stats->bytes = lines.bytes();
   return source.failed() ? PassResult::kReadError : PassResult::kOk;
+}
+
+// The rewrite pass, with the short lines classified by kIsa.
+template <Isa kIsa>
+PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionary,
+                           platform::Writer& out, RewriteNotes* notes) {
+  TextLines lines(source);
+  LineFlaws line;  // of the source line being read
+  const uint8_t* text;
+  size_t size;
+  while (lines.Next<kIsa>(&text, &size)) {
+    RewriteAction<false> action{dictionary, out.Reserve(kMinRewriteBuffer)};
+    line.open_string |= ScanLine(lines, text, size, 0, action);
+    out.Commit(action.out);
+    if ((CodeBytes(action.folded) & kHighBits) != 0 && line.code_byte == 0) [[unlikely]] {
+      line.code_byte = FirstCodeByte(text, size, dictionary);
+    }
+    line.zero_byte |= lines.cut_by_zero();
+    if (lines.ends_line()) {
+      notes->flaws.Note(line);
+      line = LineFlaws{line.line + 1};
+    }
+  }
+  // The last line, when the source does not end with a line end.
+  notes->flaws.Note(line);
+  notes->bytes = lines.bytes();
+  return source.failed() ? PassResult::kReadError : PassResult::kOk;
+}
+
+#if PLATFORM_HAS_AVX2
+// The passes compiled for AVX2 as a whole, everything they call inlined.
+PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassResult CountWordsAvx2(platform::Reader& source,
+                                                                 Statistics* stats) {
+  return CountWordsWith<Isa::kAvx2>(source, stats);
+}
+PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassResult RewriteTextAvx2(platform::Reader& source,
+                                                                  const Dictionary& dictionary,
+                                                                  platform::Writer& out,
+                                                                  RewriteNotes* notes) {
+  return RewriteTextWith<Isa::kAvx2>(source, dictionary, out, notes);
+}
+#endif
+
+}  // namespace
+
+PassResult CountWords(platform::Reader& source, Statistics* stats) {
+#if PLATFORM_HAS_AVX2
+  if (platform::HasAvx2()) return CountWordsAvx2(source, stats);
+#endif
+  return CountWordsWith<Isa::kSse2>(source, stats);
 }
 
 void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform::Writer& out) {
@@ -152,27 +202,10 @@ void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform
 
 PassResult RewriteText(platform::Reader& source, const Dictionary& dictionary,
                        platform::Writer& out, RewriteNotes* notes) {
-  TextLines lines(source);
-  LineFlaws line;  // of the source line being read
-  const uint8_t* text;
-  size_t size;
-  while (lines.Next(&text, &size)) {
-    RewriteAction<false> action{dictionary, out.Reserve(kMinRewriteBuffer)};
-    line.open_string |= ScanLine(lines, text, size, 0, action);
-    out.Commit(action.out);
-    if ((CodeBytes(action.folded) & kHighBits) != 0 && line.code_byte == 0) [[unlikely]] {
-      line.code_byte = FirstCodeByte(text, size, dictionary);
-    }
-    line.zero_byte |= lines.cut_by_zero();
-    if (lines.ends_line()) {
-      notes->flaws.Note(line);
-      line = LineFlaws{line.line + 1};
-    }
-  }
-  // The last line, when the source does not end with a line end.
-  notes->flaws.Note(line);
-  notes->bytes = lines.bytes();
-  return source.failed() ? PassResult::kReadError : PassResult::kOk;
+#if PLATFORM_HAS_AVX2
+  if (platform::HasAvx2()) return RewriteTextAvx2(source, dictionary, out, notes);
+#endif
+  return RewriteTextWith<Isa::kSse2>(source, dictionary, out, notes);
 }
 
 void AppendTables(const Dictionary& dictionary, platform::Writer& out) {

@@ -135,6 +135,33 @@ TEST(ScannerTest, BothPathsAgree) {
   EXPECT_LT(closed, 2700u);
 }
 
+// Lines of every length from 0 to 160 characters, a zero byte in some, each
+// with its line end; and the text lines they make.
+std::vector<std::string> LinesOfEveryLength() {
+  std::vector<std::string> lines;
+  for (size_t n = 0; n <= 160; ++n) {
+    std::string line(n, static_cast<char>('a' + n % 26));
+    if (n % 7 == 3) line[n / 2] = '\0';
+    lines.push_back(line + "\n");
+  }
+  return lines;
+}
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line;
+  return all;
+}
+std::vector<std::string> TextLinesOf(const std::vector<std::string>& lines) {
+  std::vector<std::string> text;
+  for (const std::string& line : lines) {
+    for (size_t at = 0; at < line.size(); at += kMaxLineLength) {
+      std::string piece = line.substr(at, kMaxLineLength);
+      text.push_back(piece.substr(0, piece.find('\0')));
+    }
+  }
+  return text;
+}
+
 TEST(ScannerTest, CutsTheSourceIntoTextLines) {
   static const struct {
     const char* name;
@@ -154,6 +181,8 @@ TEST(ScannerTest, CutsTheSourceIntoTextLines) {
        std::string(320, 'x'),
        {std::string(159, 'x'), std::string(159, 'x'), std::string(2, 'x')}},
       {"zero byte ends the text", std::string("ab\0cd\nef", 8), {"ab", "ef"}},
+      {"lines of every length", Joined(LinesOfEveryLength()),
+       TextLinesOf(LinesOfEveryLength())},
   };
   for (const auto& c : kCases) {
     for (size_t window : {size_t{1}, size_t{3}, size_t{100}, SIZE_MAX}) {
@@ -167,8 +196,37 @@ TEST(ScannerTest, CutsTheSourceIntoTextLines) {
       while (lines.Next(&text, &size)) got.emplace_back(reinterpret_cast<const char*>(text), size);
       EXPECT_EQ(got, c.lines);
       EXPECT_EQ(lines.bytes(), static_cast<int64_t>(c.source.size()));
+#if PLATFORM_HAS_AVX2
+      if (platform::HasAvx2()) {
+        platform::MemorySource again(c.source, window);
+        platform::Reader wide_reader(again);
+        TextLines wide(wide_reader);
+        got.clear();
+        while (wide.Next<Isa::kAvx2>(&text, &size)) {
+          got.emplace_back(reinterpret_cast<const char*>(text), size);
+        }
+        EXPECT_EQ(got, c.lines) << "AVX2";
+      }
+#endif
     }
   }
+}
+
+// The classes of the block at p by every path this processor can take
+// against the plain path's.
+void ExpectClassesOfEveryPath(const uint8_t* p) {
+  BlockClasses plain = ClassifyBlockPlain(p);
+  auto expect_same = [&](const BlockClasses& fast, const char* path) {
+    EXPECT_EQ(fast.separators, plain.separators) << path;
+    EXPECT_EQ(fast.quotes, plain.quotes) << path;
+    EXPECT_EQ(fast.joiners, plain.joiners) << path;
+    EXPECT_EQ(fast.colons, plain.colons) << path;
+    EXPECT_EQ(fast.line_ends, plain.line_ends) << path;
+  };
+  expect_same(ClassifyBlock<Isa::kSse2>(p), "SSE2");
+#if PLATFORM_HAS_AVX2
+  if (platform::HasAvx2()) expect_same(ClassifyBlock<Isa::kAvx2>(p), "AVX2");
+#endif
 }
 
 TEST(ScannerTest, FastPathsAgreeWithThePlainOnes) {
@@ -181,11 +239,7 @@ TEST(ScannerTest, FastPathsAgreeWithThePlainOnes) {
   for (size_t at = 0; at + 64 <= bytes.size(); at += 61) {
     SCOPED_TRACE(testing::Message() << "at " << at);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
-    BlockClasses fast_classes = ClassifyBlock(p);
-    BlockClasses plain_classes = ClassifyBlockPlain(p);
-    ASSERT_EQ(fast_classes.separators, plain_classes.separators);
-    ASSERT_EQ(fast_classes.quotes, plain_classes.quotes);
-    ASSERT_EQ(fast_classes.joiners, plain_classes.joiners);
+    ExpectClassesOfEveryPath(p);
     for (size_t size = 0; size <= kMaxWordLength; ++size) {
       WordKey fast;
       WordKey plain;
@@ -235,12 +289,9 @@ TEST(ScannerTest, FastPathsStayInsideTheirMargins) {
     }
   }
   for (size_t at = 0; at + 64 <= noise.size(); at += 7) {
+    SCOPED_TRACE(testing::Message() << "at " << at);
     const uint8_t* p = place(noise.substr(at), 64);
-    BlockClasses fast_classes = ClassifyBlock(p);
-    BlockClasses plain_classes = ClassifyBlockPlain(p);
-    ASSERT_EQ(fast_classes.separators, plain_classes.separators) << at;
-    ASSERT_EQ(fast_classes.quotes, plain_classes.quotes) << at;
-    ASSERT_EQ(fast_classes.joiners, plain_classes.joiners) << at;
+    ExpectClassesOfEveryPath(p);
     const uint8_t* word = place(noise.substr(at), kKeySize);
     for (size_t size = 0; size <= kMaxWordLength; ++size) {
       WordKey fast;

@@ -152,9 +152,13 @@ inline BlockClasses ClassifyBlockPlain(const uint8_t* p) {
   return classes;
 }
 
+// The instruction sets that the classes of a block are found with.
+enum class Isa { kSse2, kAvx2 };
+
 // The same, sixteen bytes at a time where the processor has SSE2. The ten
 // separators form five runs: 20-22 (blank ! "), 27 ('), 2B-2E (+ , - .), 3A (:)
 // and 3F (?).
+template <Isa kIsa = Isa::kSse2>
 inline BlockClasses ClassifyBlock(const uint8_t* p) {
 #if PLATFORM_HAS_SSE2
   BlockClasses classes = {0, 0, 0, 0, 0};
@@ -181,6 +185,45 @@ inline BlockClasses ClassifyBlock(const uint8_t* p) {
 #endif
 }
 
+#if PLATFORM_HAS_AVX2
+// The bytes of `v` from `low` to `high`, as an unsigned range.
+PLATFORM_TARGET_AVX2 inline __m256i InRange(__m256i v, uint8_t low, uint8_t high) {
+  __m256i span = _mm256_set1_epi8(static_cast<char>(high - low));
+  __m256i offset = _mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(low)));
+  return _mm256_cmpeq_epi8(_mm256_max_epu8(offset, span), span);
+}
+
+// Bit k is bit 7 of byte k of `mask`.
+PLATFORM_TARGET_AVX2 inline uint64_t MaskBits(__m256i mask) {
+  return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(mask))};
+}
+
+// ClassifyBlock() thirty-two bytes at a time, on a processor with AVX2
+// (platform::HasAvx2()).
+template <>
+PLATFORM_TARGET_AVX2 inline BlockClasses ClassifyBlock<Isa::kAvx2>(const uint8_t* p) {
+  BlockClasses classes = {0, 0, 0, 0, 0};
+  for (int half = 0; half < 2; ++half) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half));
+    __m256i quotes = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(kQuote));
+    __m256i joiners = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(kJoiner));
+    __m256i colons = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(':'));
+    __m256i line_ends = _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(kLineEnd)),
+                                        _mm256_cmpeq_epi8(v, _mm256_setzero_si256()));
+    __m256i hit = _mm256_or_si256(InRange(v, 0x20, 0x22), InRange(v, 0x2B, 0x2E));
+    hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x27)));
+    hit = _mm256_or_si256(hit, _mm256_or_si256(colons, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x3F))));
+    int shift = 32 * half;
+    classes.separators |= MaskBits(hit) << shift;
+    classes.quotes |= MaskBits(quotes) << shift;
+    classes.joiners |= MaskBits(joiners) << shift;
+    classes.colons |= MaskBits(colons) << shift;
+    classes.line_ends |= MaskBits(line_ends) << shift;
+  }
+  return classes;
+}
+#endif
+
 // Lines shorter than this, as nearly all lines are, have their byte classes
 // found as they are cut: two blocks from the line's start.
 inline constexpr size_t kClassifiedLength = 128;
@@ -195,6 +238,7 @@ class TextLines {
   // The text of the next text line: [*text, *text + *size), valid until the
   // next call, with kScanSlack readable bytes after it. False when no line is
   // left (end of the source, or a read error: see Reader::failed()).
+  template <Isa kIsa = Isa::kSse2>
   bool Next(const uint8_t** text, size_t* size) {
     const uint8_t* start = reader_.pos();
     size_t available = static_cast<size_t>(reader_.end() - start);
@@ -202,8 +246,8 @@ class TextLines {
     // classes of its first two blocks, which hold it, are found at once, its
     // end among them.
     if (available >= kClassifiedLength + kScanSlack) [[likely]] {
-      classes_[0] = ClassifyBlock(start);
-      classes_[1] = ClassifyBlock(start + 64);
+      classes_[0] = ClassifyBlock<kIsa>(start);
+      classes_[1] = ClassifyBlock<kIsa>(start + 64);
       uint64_t low = classes_[0].line_ends;
       uint64_t high = classes_[1].line_ends;
       if ((low | high) != 0) [[likely]] {

@@ -19,4 +19,26 @@
 #define PLATFORM_HAS_SSE2 0
 #endif
 
+// Whether the cores may also carry AVX2 paths, for the processors that have
+// it: GCC and clang on x86 compile a function for AVX2 alone
+// (PLATFORM_TARGET_AVX2) and inline into it everything it calls
+// (PLATFORM_FLATTEN), while the rest of the program still runs on any x86-64
+// processor. platform::HasAvx2() chooses at run time; both paths give the
+// same results.
+#if PLATFORM_HAS_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define PLATFORM_HAS_AVX2 1
+#include <immintrin.h>
+#define PLATFORM_TARGET_AVX2 __attribute__((target("avx2")))
+#define PLATFORM_FLATTEN __attribute__((flatten))
+namespace platform {
+// Whether this processor, and the system it runs, execute AVX2 instructions.
+inline bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+}  // namespace platform
+#else
+#define PLATFORM_HAS_AVX2 0
+#endif
+
 #endif  // PLATFORM_SIMD_H_
