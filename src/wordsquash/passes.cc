@@ -31,9 +31,9 @@ inline constexpr uint64_t kHighBits = 0x8080808080808080u;
 
 // The rewrite pass's actions, writing into a span reserved for the whole line.
 // With kFindsCodeBytes they also keep the first byte from 96 up that a word
-// writes; without, they only gather in `folded` every byte of every folded
-// word, ORed together, a cheap sign that such a byte may have been written:
-// a byte from 96 up leaves one in the OR.
+// writes. Without, they only OR the bytes of every folded word into `folded`,
+// position by position: a byte from 96 up makes its position's OR 96 or more,
+// so a line whose `folded` holds no such byte wrote none.
 template <bool kFindsCodeBytes>
 struct RewriteAction {
   const Dictionary& dictionary;

@@ -259,7 +259,8 @@ class TextLines {
         }
       }
     }
-    // A line of kClassifiedLength bytes or more, whole in the window.
+    // A longer line, or one with a zero byte, whole in the window with its
+    // slack; a zero byte in front of the line end leaves it to NextPiece().
     if (available >= kMaxLineLength + kScanSlack) {
       size_t n = FindLineEnd(start);
       if (n < kMaxLineLength) return Take(start, n + 1, false, text, size);
