@@ -6,9 +6,13 @@
 namespace wordsquash {
 namespace {
 
-// The statistics pass's actions: only finished words matter.
+// The statistics pass's actions: only finished words matter. A word of up
+// to sixteen characters is counted one word late, so that the wait for its
+// index entry overlaps the work on the next word.
 struct CountAction {
   Statistics& stats;
+  WordTable::Prepared waiting = {};
+  bool has_waiting = false;
 
   void Gap(const uint8_t*, size_t) {}
   // Characters of a string still open at the line end are no word.
@@ -17,7 +21,20 @@ struct CountAction {
     // One-character and overlong words raise the total only; so do new words
     // that find the table full.
     ++stats.words;
-    stats.table.CountWord(word, size);
+    if (size > internal::kShortWordLength) [[unlikely]] {
+      Settle();
+      stats.table.CountWord(word, size);
+      return;
+    }
+    WordTable::Prepared next = stats.table.Prepare(word, size);
+    if (has_waiting) stats.table.Count(waiting);
+    waiting = next;
+    has_waiting = true;
+  }
+  // Counts the word still waiting.
+  void Settle() {
+    if (has_waiting) stats.table.Count(waiting);
+    has_waiting = false;
   }
 };
 
@@ -127,6 +144,7 @@ PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
     ++stats->labels;
     ScanLine(lines, text, size, colon + 1, action);
   }
+  action.Settle();
   stats->bytes = lines.bytes();
   return source.failed() ? PassResult::kReadError : PassResult::kOk;
 }

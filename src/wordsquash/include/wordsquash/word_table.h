@@ -235,6 +235,25 @@ class WordTable {
     Count(key);
   }
 
+  // CountWord() in two steps for a word of at most kShortWordLength
+  // characters, so that a caller can start on the next word before this one
+  // is counted: Prepare() folds and hashes it and has its index entry fetched
+  // into the cache; Count() counts it. Words must be counted in their order.
+  struct Prepared {
+    internal::ShortKey key;
+    uint32_t hash;
+    size_t size;
+  };
+  Prepared Prepare(const uint8_t* word, size_t size) const {
+    internal::ShortKey key = internal::FoldShort(word, size < kMinWordLength ? 0 : size);
+    uint32_t hash = internal::HashShort(key, seed_, product_);
+#if PLATFORM_HAS_SSE2
+    _mm_prefetch(reinterpret_cast<const char*>(&index_[Position(hash)]), _MM_HINT_T0);
+#endif
+    return {key, hash, size};
+  }
+  void Count(const Prepared& word) { CountShort(word.key, word.hash, word.size); }
+
   // Counts one occurrence of `key` (a key of 2 to 31 characters, or blank).
   void Count(const WordKey& key) {
     uint32_t hash = internal::Hash(key, seed_);
@@ -275,9 +294,9 @@ class WordTable {
 
   // CountWord() for 1 to kShortWordLength characters; a one-character word
   // becomes the blank key.
-  void CountShortWord(const uint8_t* word, size_t size) {
-    internal::ShortKey key = internal::FoldShort(word, size < kMinWordLength ? 0 : size);
-    uint32_t hash = internal::HashShort(key, seed_, product_);
+  void CountShortWord(const uint8_t* word, size_t size) { Count(Prepare(word, size)); }
+  // CountShortWord() of the folded `key` and its `hash`.
+  void CountShort(const internal::ShortKey& key, uint32_t hash, size_t size) {
     uint32_t tag = Tag(hash);
     for (size_t pos = Position(hash);; pos = (pos + 1) & (kIndexSize - 1)) {
       const IndexEntry& at = index_[pos];
