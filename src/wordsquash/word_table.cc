@@ -6,6 +6,10 @@
 
 namespace wordsquash {
 
+namespace internal {
+const FoldConstants kFoldConstants;
+}  // namespace internal
+
 HashSeed DrawSeed() {
   int local = 0;
   uint64_t state =
