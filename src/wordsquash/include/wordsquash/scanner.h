@@ -449,10 +449,11 @@ inline size_t RunLengthFrom(const uint64_t* bits, size_t b, unsigned k) {
 }
 
 // ScanText() for a text whose strings all close and hold no joiner in front
-// of a quote or a joiner, as nearly every line does: the byte classes of the
+// of a quote or a joiner, as nearly every text does: the byte classes of the
 // text from its first quote on are found first, a block at a time, and the
 // words are read off them as runs of bits. Returns false, having told the
-// action nothing, when the text is not such a text.
+// action nothing, when the text is not such a text. Lines that TextLines
+// classified take ScanClassified() instead.
 template <class Action>
 inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Action& action) {
   size_t open = start + FindByte(text + start, size - start, kQuote);
@@ -538,7 +539,8 @@ inline uint64_t Span(size_t from, size_t to, int b) {
 
 // ScanClosedStrings() for a text line shorter than kClassifiedLength whose
 // byte classes are known (TextLines::classes()): its words are read off the
-// two blocks with no branch on which block holds them. Returns false, having
+// two blocks, a word of the low block running on into the high one if need
+// be. Returns false, having
 // told the action nothing, when a string is left open or a joiner stands in
 // front of a quote or a joiner.
 template <class Action>
