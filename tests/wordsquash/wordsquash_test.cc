@@ -247,6 +247,11 @@ TEST(ScannerTest, FastPathsAgreeWithThePlainOnes) {
       internal::FoldKeyPlain(p, size, &plain);
       ASSERT_TRUE(std::equal(fast.bytes(), fast.bytes() + kKeySize, plain.bytes())) << size;
       ASSERT_EQ(fast.length, size);
+      if (size <= internal::kShortWordLength) {
+        internal::ShortKey fast_short = internal::FoldShort(p, size);
+        ASSERT_EQ(fast_short.lanes[0], plain.lanes[0]) << size;
+        ASSERT_EQ(fast_short.lanes[1], plain.lanes[1]) << size;
+      }
     }
     for (uint8_t c : {uint8_t{'"'}, uint8_t{':'}, p[0], p[17], p[47]}) {
       for (size_t size = 0; size <= 48; ++size) {
@@ -299,6 +304,13 @@ TEST(ScannerTest, FastPathsStayInsideTheirMargins) {
       internal::FoldKey(word, size, &fast);
       internal::FoldKeyPlain(word, size, &plain);
       ASSERT_TRUE(std::equal(fast.bytes(), fast.bytes() + kKeySize, plain.bytes())) << size;
+    }
+    const uint8_t* short_word = place(noise.substr(at), internal::kShortWordLength);
+    for (size_t size = 0; size <= internal::kShortWordLength; ++size) {
+      internal::ShortKey fast = internal::FoldShort(short_word, size);
+      internal::ShortKey plain = internal::FoldShortPlain(short_word, size);
+      ASSERT_EQ(fast.lanes[0], plain.lanes[0]) << size;
+      ASSERT_EQ(fast.lanes[1], plain.lanes[1]) << size;
     }
   }
 }
