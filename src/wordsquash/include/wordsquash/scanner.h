@@ -224,6 +224,12 @@ PLATFORM_TARGET_AVX2 inline BlockClasses ClassifyBlock<Isa::kAvx2>(const uint8_t
 }
 #endif
 
+// The first set bit of the two-block mask (low, high), or 128 when none is.
+inline size_t FirstBit(uint64_t low, uint64_t high) {
+  return low != 0 ? static_cast<size_t>(std::countr_zero(low))
+                  : 64 + static_cast<size_t>(std::countr_zero(high));
+}
+
 // Lines shorter than this, as nearly all lines are, have their byte classes
 // found as they are cut: two blocks from the line's start.
 inline constexpr size_t kClassifiedLength = 128;
@@ -248,15 +254,10 @@ class TextLines {
     if (available >= kClassifiedLength + kScanSlack) [[likely]] {
       classes_[0] = ClassifyBlock<kIsa>(start);
       classes_[1] = ClassifyBlock<kIsa>(start + 64);
-      uint64_t low = classes_[0].line_ends;
-      uint64_t high = classes_[1].line_ends;
-      if ((low | high) != 0) [[likely]] {
-        size_t at = low != 0 ? static_cast<size_t>(std::countr_zero(low))
-                             : 64 + static_cast<size_t>(std::countr_zero(high));
-        // A zero byte is left to the other paths.
-        if (start[at] == kLineEnd) [[likely]] {
-          return Take(start, at + 1, true, text, size);
-        }
+      size_t at = FirstBit(classes_[0].line_ends, classes_[1].line_ends);
+      // A zero byte is left to the other paths.
+      if (at < kClassifiedLength && start[at] == kLineEnd) [[likely]] {
+        return Take(start, at + 1, true, text, size);
       }
     }
     // A longer line, or one with a zero byte, whole in the window with its
@@ -448,23 +449,26 @@ inline size_t RunLengthFrom(const uint64_t* bits, size_t b, unsigned k) {
   }
 }
 
-// ScanText() for a text whose strings all close and hold no joiner in front
-// of a quote or a joiner, as nearly every text does: the byte classes of the
-// text from its first quote on are found first, a block at a time, and the
-// words are read off them as runs of bits. Returns false, having told the
-// action nothing, when the text is not such a text. Lines that TextLines
-// classified take ScanClassified() instead.
-template <class Action>
-inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Action& action) {
-  size_t open = start + FindByte(text + start, size - start, kQuote);
-  if (open == size) {
-    action.Gap(text + start, size - start);
-    return true;
-  }
-  // Bit k of block b stands for base[64 * b + k].
-  const uint8_t* base = text + open;
-  size_t span = size - open;
-  size_t blocks = (span + 63) / 64;
+// Bits [from, to) of block `b` of a mask of blocks of 64.
+inline uint64_t Span(size_t from, size_t to, size_t b) {
+  size_t low = 64 * b;
+  size_t begin = std::clamp(from, low, low + 64) - low;
+  size_t end = std::clamp(to, low, low + 64) - low;
+  uint64_t below_end = end == 64 ? ~uint64_t{0} : (uint64_t{1} << end) - 1;
+  uint64_t from_begin = begin == 64 ? 0 : ~uint64_t{0} << begin;
+  return below_end & from_begin;
+}
+
+// ScanText() for base[from, to), read off the byte classes of its `blocks`
+// blocks (at most kLineBlocks), where classes_of(b) gives those of
+// base[64 * b, 64 * b + 64): strings are found from the parity of the quotes
+// in front of each byte, words as runs of word bytes. The first gap starts at
+// `done`, in front of base + from. Returns false, having told the action
+// nothing, when a string is left open or a joiner stands in front of a quote
+// or a joiner.
+template <class Action, class ClassesOf>
+inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t blocks,
+                       ClassesOf classes_of, const uint8_t* done, Action& action) {
   // Bytes of words, block b in word_bytes[b + 1], with a blank block on
   // either side.
   uint64_t word_bytes[kLineBlocks + 2] = {};
@@ -473,9 +477,8 @@ inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Ac
   uint64_t joiner_carry = 0;  // 1 when the block before ends with a joiner
   uint64_t escaped = 0;       // quotes and joiners that follow a joiner
   for (size_t b = 0; b < blocks; ++b) {
-    size_t from = 64 * b;
-    BlockClasses classes = ClassifyBlock(base + from);
-    uint64_t valid = span - from >= 64 ? ~uint64_t{0} : (uint64_t{1} << (span - from)) - 1;
+    BlockClasses classes = classes_of(b);
+    uint64_t valid = Span(from, to, b);
     uint64_t quotes = classes.quotes & valid;
     uint64_t joiners = classes.joiners & valid;
     escaped |= ((joiners << 1) | joiner_carry) & (quotes | joiners);
@@ -491,7 +494,6 @@ inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Ac
 
   BitCursor joiner(joiners_inside, blocks);
   size_t next_joiner = joiner.Next();
-  const uint8_t* done = text + start;  // text[start, done - text) has been handed over
   for (size_t b = 0; b < blocks; ++b) {
     uint64_t w = word_bytes[b + 1];
     uint64_t firsts = w & ~((w << 1) | (word_bytes[b] >> 63));
@@ -499,8 +501,10 @@ inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Ac
       unsigned k = static_cast<unsigned>(std::countr_zero(firsts));
       firsts &= firsts - 1;
       size_t word = 64 * b + k;
-      uint64_t rest = ~w >> k;
-      size_t length = rest != 0 ? static_cast<size_t>(std::countr_zero(rest))
+      // The bytes from the word on that are no word bytes, across into the
+      // next block; a word of 64 bytes or more is rare.
+      uint64_t ends = (~w >> k) | ((~word_bytes[b + 2] << 1) << (63 - k));
+      size_t length = ends != 0 ? static_cast<size_t>(std::countr_zero(ends))
                                 : RunLengthFrom(word_bytes + 1, b, k);
       while (next_joiner < word) [[unlikely]] {
         action.Gap(done, static_cast<size_t>(base + next_joiner - done));
@@ -517,89 +521,36 @@ inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Ac
     done = base + next_joiner + 1;
     next_joiner = joiner.Next();
   }
-  action.Gap(done, static_cast<size_t>(text + size - done));
+  action.Gap(done, static_cast<size_t>(base + to - done));
   return true;
 }
 
-// The first set bit of the two-block mask (low, high), or 128 when none is.
-inline size_t FirstBit(uint64_t low, uint64_t high) {
-  return low != 0 ? static_cast<size_t>(std::countr_zero(low))
-                  : 64 + static_cast<size_t>(std::countr_zero(high));
-}
-
-// Bits [from, to) of block `b` of a two-block mask, from <= to <= 128.
-inline uint64_t Span(size_t from, size_t to, int b) {
-  size_t low = 64 * static_cast<size_t>(b);
-  size_t begin = std::clamp(from, low, low + 64) - low;
-  size_t end = std::clamp(to, low, low + 64) - low;
-  uint64_t below_end = end == 64 ? ~uint64_t{0} : (uint64_t{1} << end) - 1;
-  uint64_t from_begin = begin == 64 ? 0 : ~uint64_t{0} << begin;
-  return below_end & from_begin;
+// ScanText() for a text whose strings all close and hold no joiner in front
+// of a quote or a joiner, as nearly every text does: the byte classes of the
+// text from its first quote on are found a block at a time and the text is
+// scanned off them (ScanBlocks()). Returns false, having told the action
+// nothing, when the text is not such a text. Lines that TextLines classified
+// take ScanClassified() instead.
+template <class Action>
+inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Action& action) {
+  size_t open = start + FindByte(text + start, size - start, kQuote);
+  if (open == size) {
+    action.Gap(text + start, size - start);
+    return true;
+  }
+  const uint8_t* base = text + open;
+  size_t span = size - open;
+  auto classes_of = [base](size_t b) { return ClassifyBlock(base + 64 * b); };
+  return ScanBlocks(base, 0, span, (span + 63) / 64, classes_of, text + start, action);
 }
 
 // ScanClosedStrings() for a text line shorter than kClassifiedLength whose
-// byte classes are known (TextLines::classes()): its words are read off the
-// two blocks, a word of the low block running on into the high one if need
-// be. Returns false, having
-// told the action nothing, when a string is left open or a joiner stands in
-// front of a quote or a joiner.
+// byte classes are known (TextLines::classes()).
 template <class Action>
 inline bool ScanClassified(const uint8_t* text, size_t size, size_t start,
                            const BlockClasses* classes, Action& action) {
-  uint64_t valid0 = Span(start, size, 0);
-  uint64_t valid1 = Span(start, size, 1);
-  uint64_t quotes0 = classes[0].quotes & valid0;
-  uint64_t quotes1 = classes[1].quotes & valid1;
-  uint64_t joiners0 = classes[0].joiners & valid0;
-  uint64_t joiners1 = classes[1].joiners & valid1;
-  uint64_t escaped = ((joiners0 << 1) & (quotes0 | joiners0)) |
-                     (((joiners1 << 1) | (joiners0 >> 63)) & (quotes1 | joiners1));
-  // From an opening quote up to the byte in front of its closing one.
-  uint64_t strings0 = PrefixParity(quotes0);
-  uint64_t strings1 = PrefixParity(quotes1) ^ (uint64_t{0} - (strings0 >> 63));
-  if ((escaped | (strings1 >> 63)) != 0) return false;
-  uint64_t inside0 = strings0 & ~quotes0;
-  uint64_t inside1 = strings1 & ~quotes1;
-  uint64_t words0 = inside0 & ~classes[0].separators;
-  uint64_t words1 = inside1 & ~classes[1].separators;
-  uint64_t dropped[2] = {inside0 & joiners0, inside1 & joiners1};
-
-  uint64_t firsts0 = words0 & ~(words0 << 1);
-  uint64_t firsts1 = words1 & ~((words1 << 1) | (words0 >> 63));
-  BitCursor joiner(dropped, 2);
-  size_t next_joiner = joiner.Next();
-  const uint8_t* done = text + start;  // text[start, done - text) has been handed over
-  // Block by block; a word of the low block may run on into the high one.
-  uint64_t words[3] = {words0, words1, 0};
-  uint64_t firsts[2] = {firsts0, firsts1};
-  for (size_t b = 0; b < 2; ++b) {
-    uint64_t f = firsts[b];
-    while (f != 0) {
-      unsigned k = static_cast<unsigned>(std::countr_zero(f));
-      f &= f - 1;
-      size_t word = 64 * b + k;
-      // The bytes from the word on that are no word bytes, across into the
-      // next block; the closing quote is one of them.
-      uint64_t ends = (~words[b] >> k) | ((~words[b + 1] << 1) << (63 - k));
-      size_t length = ends != 0 ? static_cast<size_t>(std::countr_zero(ends))
-                                : 64 + static_cast<size_t>(std::countr_zero(~words[b + 1] >> k));
-      while (next_joiner < word) [[unlikely]] {
-        action.Gap(done, static_cast<size_t>(text + next_joiner - done));
-        done = text + next_joiner + 1;
-        next_joiner = joiner.Next();
-      }
-      action.Gap(done, static_cast<size_t>(text + word - done));
-      action.Word(text + word, length);
-      done = text + word + length;
-    }
-  }
-  while (next_joiner != BitCursor::kNone) [[unlikely]] {
-    action.Gap(done, static_cast<size_t>(text + next_joiner - done));
-    done = text + next_joiner + 1;
-    next_joiner = joiner.Next();
-  }
-  action.Gap(done, static_cast<size_t>(text + size - done));
-  return true;
+  auto classes_of = [classes](size_t b) { return classes[b]; };
+  return ScanBlocks(text, start, size, 2, classes_of, text + start, action);
 }
 
 // Scans text[start, size) by the string rules, starting outside a string, and

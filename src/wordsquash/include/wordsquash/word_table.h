@@ -97,25 +97,49 @@ struct LengthMasks {
 };
 inline constexpr LengthMasks kLengthMasks;
 
+// The sixteen-byte constants of the folding: a to z (61 to 7A hex) map to
+// -128 to -103 once `bias` is added, and no other byte does.
+struct FoldConstants {
+  using Bytes = uint8_t[16];
+  alignas(16) Bytes bias;
+  alignas(16) Bytes limit;
+  alignas(16) Bytes case_bit;
+  constexpr FoldConstants() : bias(), limit(), case_bit() {
+    for (size_t i = 0; i < 16; ++i) {
+      bias[i] = 0x1F;
+      limit[i] = 0x80 + 26;
+      case_bit[i] = 0x20;
+    }
+  }
+};
+// Defined out of line, so that the compiler reads them rather than building
+// them anew for every word.
+extern const FoldConstants kFoldConstants;
+
+#if PLATFORM_HAS_SSE2
+// The sixteen bytes at p folded, and masked by the sixteen at `keep`.
+inline __m128i FoldSixteen(const uint8_t* p, const uint8_t* keep) {
+  auto constant = [](const FoldConstants::Bytes& bytes) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+  };
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(v, constant(kFoldConstants.bias)),
+                                 constant(kFoldConstants.limit));
+  v = _mm_xor_si128(v, _mm_and_si128(lower, constant(kFoldConstants.case_bit)));
+  return _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep)));
+}
+#endif
+
 // The same, sixteen bytes at a time where the processor has SSE2.
 inline void FoldKey(const uint8_t* word, size_t size, WordKey* key) {
   assert(size <= kMaxWordLength);
 #if PLATFORM_HAS_SSE2
-  // a to z (61 to 7A hex) map to -128 to -103 once 1F hex is added, and no
-  // other byte does.
-  const __m128i bias = _mm_set1_epi8(0x1F);
-  const __m128i limit = _mm_set1_epi8(-128 + 26);
-  const __m128i case_bit = _mm_set1_epi8(0x20);
   // The bytes that belong to the word: kKeySize bytes of kLengthMasks from
   // kKeySize - size on.
   const uint8_t* keep = kLengthMasks.bytes + kKeySize - size;
   __m128i* out = reinterpret_cast<__m128i*>(key->lanes);
   for (int half = 0; half < 2; ++half) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word + 16 * half));
-    __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(v, bias), limit);
-    v = _mm_xor_si128(v, _mm_and_si128(lower, case_bit));
-    __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 16 * half));
-    _mm_store_si128(out + half, _mm_and_si128(v, mask));
+    _mm_store_si128(out + half, FoldSixteen(word + 16 * half, keep + 16 * half));
   }
   key->length = size;
 #else
@@ -169,38 +193,11 @@ inline ShortKey FoldShortPlain(const uint8_t* word, size_t size) {
   return {{FoldLane(Load(word)) & LaneMask(size, 0), FoldLane(Load(word + 8)) & LaneMask(size, 1)}};
 }
 
-// The sixteen-byte constants of FoldShort(): a to z (61 to 7A hex) map to
-// -128 to -103 once `bias` is added, and no other byte does.
-struct FoldConstants {
-  using Bytes = uint8_t[16];
-  alignas(16) Bytes bias;
-  alignas(16) Bytes limit;
-  alignas(16) Bytes case_bit;
-  constexpr FoldConstants() : bias(), limit(), case_bit() {
-    for (size_t i = 0; i < 16; ++i) {
-      bias[i] = 0x1F;
-      limit[i] = 0x80 + 26;
-      case_bit[i] = 0x20;
-    }
-  }
-};
-// Defined out of line, so that the compiler reads them rather than building
-// them anew for every word.
-extern const FoldConstants kFoldConstants;
-
 // The same, sixteen bytes at once where the processor has SSE2.
 inline ShortKey FoldShort(const uint8_t* word, size_t size) {
   assert(size <= kShortWordLength);
 #if PLATFORM_HAS_SSE2
-  auto constant = [](const FoldConstants::Bytes& bytes) {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
-  };
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(word));
-  __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(v, constant(kFoldConstants.bias)),
-                                 constant(kFoldConstants.limit));
-  v = _mm_xor_si128(v, _mm_and_si128(lower, constant(kFoldConstants.case_bit)));
-  const uint8_t* keep = kLengthMasks.bytes + kKeySize - size;
-  v = _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep)));
+  __m128i v = FoldSixteen(word, kLengthMasks.bytes + kKeySize - size);
   return {{static_cast<uint64_t>(_mm_cvtsi128_si64(v)),
            static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)))}};
 #else
