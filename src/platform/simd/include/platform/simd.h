@@ -20,20 +20,24 @@
 #endif
 
 // Whether the cores may also carry AVX2 paths, for the processors that have
-// it: GCC and clang on x86 compile a function for AVX2 alone
-// (PLATFORM_TARGET_AVX2) and inline into it everything it calls
-// (PLATFORM_FLATTEN), while the rest of the program still runs on any x86-64
-// processor. platform::HasAvx2() chooses at run time; both paths give the
+// it: GCC and clang on x86 compile a function for AVX2 alone, with the bit
+// instructions that every processor with AVX2 has as well (BMI1 and BMI2:
+// single instructions for counting trailing zeros, clearing the lowest set
+// bit and shifting by a variable count) (PLATFORM_TARGET_AVX2), and inline
+// into it everything it calls (PLATFORM_FLATTEN), while the rest of the
+// program still runs on any x86-64 processor. platform::HasAvx2() chooses at run time; both paths give the
 // same results.
 #if PLATFORM_HAS_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define PLATFORM_HAS_AVX2 1
 #include <immintrin.h>
-#define PLATFORM_TARGET_AVX2 __attribute__((target("avx2")))
+#define PLATFORM_TARGET_AVX2 __attribute__((target("avx2,bmi,bmi2")))
 #define PLATFORM_FLATTEN __attribute__((flatten))
 namespace platform {
-// Whether this processor, and the system it runs, execute AVX2 instructions.
+// Whether this processor, and the system it runs, execute AVX2 instructions
+// and those bit instructions.
 inline bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                          __builtin_cpu_supports("bmi2");
   return has;
 }
 }  // namespace platform
