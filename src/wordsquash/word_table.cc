@@ -57,7 +57,8 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   if (size_ == kMaxDictionarySize || !MakeKey(word, length, &key)) return;
   assert(Lookup(key) == 0);  // each word becomes one entry
   size_t row = ++size_;
-  size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
+  size_t home = internal::Hash(key, seed_) >> (32 - kIndexBits);
+  size_t pos = home;
   while (index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);
   index_[pos] = static_cast<uint8_t>(row);
   std::memcpy(words_[row], key.lanes, kKeySize);
@@ -75,6 +76,16 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   text[n++] = ',';
   text[n++] = '"';
   code_lengths_[row] = static_cast<uint8_t>(n);
+  // A code's text fits the first lane.
+  if (length > internal::kShortWordLength) return;
+  pos = home;
+  while (short_index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);
+  short_index_[pos] = static_cast<uint8_t>(row);
+  ShortRow& short_row = short_rows_[row];
+  short_row.word[0] = key.lanes[0];
+  short_row.word[1] = key.lanes[1];
+  short_row.patch = key.lanes[0] ^ code_texts_[row][0];
+  short_row.length_change = static_cast<int64_t>(n) - static_cast<int64_t>(length);
 }
 
 void ChooseDictionary(const WordTable& table, Dictionary* dictionary) {

@@ -469,6 +469,17 @@ TEST(RewriteTest, TextAndTables) {
        "a: \"\",96,\" \",96,\"" + std::string(142, ' ') +
            "CAVE cave\"\n\nmostusedword0: dc.b "
            "\"CAVE\"\n\nwordlengthtbl: dc.b 4\n\n"},
+      // Words of up to sixteen characters are looked up apart from longer ones: a word
+      // that is an entry's first sixteen characters, or an entry followed by more, is no
+      // entry.
+      {"sixteen characters of a longer entry",
+       "a: \"abcdefghijklmnopq abcdefghijklmnopq abcdefghijklmnop\"",
+       "a: \"\",96,\" \",96,\" ABCDEFGHIJKLMNOP\"\nmostusedword0: dc.b \"ABCDEFGHIJKLMNOPQ\"\n\n"
+       "wordlengthtbl: dc.b 17\n\n"},
+      {"an entry of sixteen characters and more",
+       "a: \"abcdefghijklmnop abcdefghijklmnop abcdefghijklmnopq\"",
+       "a: \"\",96,\" \",96,\" ABCDEFGHIJKLMNOPQ\"\nmostusedword0: dc.b \"ABCDEFGHIJKLMNOP\"\n\n"
+       "wordlengthtbl: dc.b 16\n\n"},
       {"overlong word written whole", "a: \"" + std::string(40, 'x') + " xx xx\"",
        "a: \"" + std::string(40, 'X') +
            " \",96,\" \",96,\"\"\nmostusedword0: dc.b \"XX\"\n\nwordlengthtbl: dc.b 2\n\n"},

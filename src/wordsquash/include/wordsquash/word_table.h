@@ -399,20 +399,28 @@ class Dictionary {
 
   // Rewrite() for a word of 1 to kShortWordLength characters, folded into
   // `key`: the sixteen bytes to store, of which the first *length count.
+  // Entries of that length have an index of their own. Its probe ends at the
+  // word's entry or at an empty position (row 0), and what is stored is the
+  // key with the row's patch applied: the text of the code for an entry, the
+  // key itself for row 0, whose patch is zero.
   internal::ShortKey RewriteShort(const internal::ShortKey& key, size_t size,
                                   size_t* length) const {
     size_t pos = internal::HashShort(key, seed_, product_) >> (32 - kIndexBits);
-    size_t row = index_[pos];
-    bool same = IsShortWord(row, key);
-    while ((row & (size_t{0} - size_t{!same})) != 0) {
+    size_t row = short_index_[pos];
+    uint64_t first = short_rows_[row].word[0] ^ key.lanes[0];
+    uint64_t second = short_rows_[row].word[1] ^ key.lanes[1];
+    // Both usual outcomes, the entry at once or an empty position at once,
+    // leave through one test; only a collision walks on.
+    while ((row & (size_t{0} - size_t{(first | second) != 0})) != 0) {
       pos = (pos + 1) & (kIndexSize - 1);
-      row = index_[pos];
-      same = IsShortWord(row, key);
+      row = short_index_[pos];
+      first = short_rows_[row].word[0] ^ key.lanes[0];
+      second = short_rows_[row].word[1] ^ key.lanes[1];
     }
-    uint64_t found = uint64_t{0} - uint64_t{same};
-    *length = (code_lengths_[row] & found) | (size & ~found);
-    // A code's text fits the first lane.
-    return {{(code_texts_[row][0] & found) | (key.lanes[0] & ~found), key.lanes[1] & ~found}};
+    *length = size + static_cast<size_t>(short_rows_[row].length_change);
+    // At an entry `second` is zero, as is the second lane of a code's text;
+    // at row 0 it is the key's second lane.
+    return {{key.lanes[0] ^ short_rows_[row].patch, second}};
   }
 
   size_t size() const { return size_; }
@@ -426,13 +434,6 @@ class Dictionary {
   static constexpr int kIndexBits = 11;
   static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
   static constexpr size_t kRows = kMaxDictionarySize + 1;
-
-  // Whether the word of `row` is the short word of `key`: a longer word has a
-  // third lane, as words hold no zero byte.
-  bool IsShortWord(size_t row, const internal::ShortKey& key) const {
-    const uint64_t* word = words_[row];
-    return ((word[0] ^ key.lanes[0]) | (word[1] ^ key.lanes[1]) | word[2]) == 0;
-  }
 
   // The row of `key` (entry number plus one), or 0. Row 0 holds a word that
   // no key equals, so the first probe needs no test for an empty position.
@@ -461,6 +462,16 @@ class Dictionary {
   uint8_t lengths_[kRows] = {};
   int64_t counts_[kRows] = {};
   uint8_t index_[kIndexSize] = {};  // row of the entry; 0 is empty
+  // An entry of at most kShortWordLength characters: its first two lanes,
+  // what turns its first lane into the text of its code, and the length of
+  // that text less the word's. Row 0, which no entry uses, is all zero.
+  struct ShortRow {
+    uint64_t word[2];
+    uint64_t patch;
+    int64_t length_change;
+  };
+  ShortRow short_rows_[kRows] = {};
+  uint8_t short_index_[kIndexSize] = {};  // row of the short entry; 0 is empty
   size_t size_ = 0;
 };
 
