@@ -199,26 +199,45 @@ PLATFORM_TARGET_AVX2 inline uint64_t MaskBits(__m256i mask) {
 }
 
 // ClassifyBlock() thirty-two bytes at a time, on a processor with AVX2
-// (platform::HasAvx2()).
+// (platform::HasAvx2()). Each byte is looked up by its low and by its high
+// four bits in two tables of class bits, and the two results are ANDed: a bit
+// stays where both halves of the byte allow it. The separators take two bits,
+// one for those from 20 to 2F hex and one for 3A and 3F, so that a byte from
+// 30 to 3F with a low half of a separator from 20 to 2F gets neither.
 template <>
 PLATFORM_TARGET_AVX2 inline BlockClasses ClassifyBlock<Isa::kAvx2>(const uint8_t* p) {
+  constexpr char kHighSeparator = static_cast<char>(0x80);  // 3A, 3F
+  constexpr char kLowSeparator = 0x40;                      // 20-22, 27, 2B-2E
+  constexpr char kLineEndBit = 0x20;                        // 0A and the zero byte
+  constexpr char kQuoteBit = 0x10;
+  constexpr char kJoinerBit = 0x08;
+  constexpr char kColonBit = 0x04;
+  // By the low four bits, 0 to F.
+  const __m256i by_low = _mm256_broadcastsi128_si256(_mm_setr_epi8(
+      kLowSeparator | kLineEndBit, kLowSeparator, kLowSeparator | kQuoteBit, 0, 0, 0, 0,
+      kLowSeparator, 0, 0, static_cast<char>(kHighSeparator | kColonBit | kLineEndBit),
+      kLowSeparator | kJoinerBit, kLowSeparator, kLowSeparator, kLowSeparator, kHighSeparator));
+  // By the high four bits: 0x, 2x and 3x; bytes from 40 hex up have no class.
+  const __m256i by_high = _mm256_broadcastsi128_si256(
+      _mm_setr_epi8(kLineEndBit, 0, kLowSeparator | kQuoteBit | kJoinerBit,
+                    static_cast<char>(kHighSeparator | kColonBit), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                    0, 0));
+  const __m256i low_half = _mm256_set1_epi8(0x0F);
   BlockClasses classes = {0, 0, 0, 0, 0};
   for (int half = 0; half < 2; ++half) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half));
-    __m256i quotes = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(kQuote));
-    __m256i joiners = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(kJoiner));
-    __m256i colons = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(':'));
-    __m256i line_ends = _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(kLineEnd)),
-                                        _mm256_cmpeq_epi8(v, _mm256_setzero_si256()));
-    __m256i hit = _mm256_or_si256(InRange(v, 0x20, 0x22), InRange(v, 0x2B, 0x2E));
-    hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x27)));
-    hit = _mm256_or_si256(hit, _mm256_or_si256(colons, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(0x3F))));
+    __m256i bits = _mm256_and_si256(
+        _mm256_shuffle_epi8(by_low, _mm256_and_si256(v, low_half)),
+        _mm256_shuffle_epi8(by_high, _mm256_and_si256(_mm256_srli_epi16(v, 4), low_half)));
+    // Each class moved to bit 7 of its byte, which is what a mask takes. A
+    // shift of 16-bit lanes moves no bit of one byte into bit 7 of the other.
+    // Either separator bit, with 40 hex added, carries into bit 7.
     int shift = 32 * half;
-    classes.separators |= MaskBits(hit) << shift;
-    classes.quotes |= MaskBits(quotes) << shift;
-    classes.joiners |= MaskBits(joiners) << shift;
-    classes.colons |= MaskBits(colons) << shift;
-    classes.line_ends |= MaskBits(line_ends) << shift;
+    classes.separators |= MaskBits(_mm256_add_epi8(bits, _mm256_set1_epi8(kLowSeparator))) << shift;
+    classes.line_ends |= MaskBits(_mm256_slli_epi16(bits, 2)) << shift;
+    classes.quotes |= MaskBits(_mm256_slli_epi16(bits, 3)) << shift;
+    classes.joiners |= MaskBits(_mm256_slli_epi16(bits, 4)) << shift;
+    classes.colons |= MaskBits(_mm256_slli_epi16(bits, 5)) << shift;
   }
   return classes;
 }
