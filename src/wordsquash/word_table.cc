@@ -80,7 +80,7 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   if (length > internal::kShortWordLength) return;
   pos = home;
   while (short_index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);
-  short_index_[pos] = static_cast<uint8_t>(row);
+  short_index_[pos] = static_cast<uint16_t>(row * sizeof(ShortRow));
   ShortRow& short_row = short_rows_[row];
   short_row.word[0] = key.lanes[0];
   short_row.word[1] = key.lanes[1];

@@ -406,21 +406,21 @@ class Dictionary {
   internal::ShortKey RewriteShort(const internal::ShortKey& key, size_t size,
                                   size_t* length) const {
     size_t pos = internal::HashShort(key, seed_, product_) >> (32 - kIndexBits);
-    size_t row = short_index_[pos];
-    uint64_t first = short_rows_[row].word[0] ^ key.lanes[0];
-    uint64_t second = short_rows_[row].word[1] ^ key.lanes[1];
+    size_t at = short_index_[pos];
+    uint64_t first = ShortRowAt(at).word[0] ^ key.lanes[0];
+    uint64_t second = ShortRowAt(at).word[1] ^ key.lanes[1];
     // Both usual outcomes, the entry at once or an empty position at once,
     // leave through one test; only a collision walks on.
-    while ((row & (size_t{0} - size_t{(first | second) != 0})) != 0) {
+    while ((at & (size_t{0} - size_t{(first | second) != 0})) != 0) {
       pos = (pos + 1) & (kIndexSize - 1);
-      row = short_index_[pos];
-      first = short_rows_[row].word[0] ^ key.lanes[0];
-      second = short_rows_[row].word[1] ^ key.lanes[1];
+      at = short_index_[pos];
+      first = ShortRowAt(at).word[0] ^ key.lanes[0];
+      second = ShortRowAt(at).word[1] ^ key.lanes[1];
     }
-    *length = size + static_cast<size_t>(short_rows_[row].length_change);
+    *length = size + static_cast<size_t>(ShortRowAt(at).length_change);
     // At an entry `second` is zero, as is the second lane of a code's text;
     // at row 0 it is the key's second lane.
-    return {{key.lanes[0] ^ short_rows_[row].patch, second}};
+    return {{key.lanes[0] ^ ShortRowAt(at).patch, second}};
   }
 
   size_t size() const { return size_; }
@@ -471,7 +471,13 @@ class Dictionary {
     int64_t length_change;
   };
   ShortRow short_rows_[kRows] = {};
-  uint8_t short_index_[kIndexSize] = {};  // row of the short entry; 0 is empty
+  // Where the short entry's row starts in short_rows_, in bytes, so that a
+  // probe needs no multiplication; 0 is empty.
+  uint16_t short_index_[kIndexSize] = {};
+  static_assert(sizeof short_rows_ <= 65536);
+  const ShortRow& ShortRowAt(size_t offset) const {
+    return *reinterpret_cast<const ShortRow*>(reinterpret_cast<const char*>(short_rows_) + offset);
+  }
   size_t size_ = 0;
 };
 
