@@ -8,11 +8,11 @@ namespace {
 
 // The statistics pass's actions: only finished words matter. A word of up
 // to sixteen characters is counted one word late, so that the wait for its
-// index entry overlaps the work on the next word.
+// index entry overlaps the work on the next word. When no word waits, the
+// blank key does: counting it changes no word's count.
 struct CountAction {
-  Statistics& stats;
-  WordTable::Prepared waiting = {};
-  bool has_waiting = false;
+  explicit CountAction(WordTable& word_table)
+      : table(word_table), blank(word_table.Prepare(kNoWord, 0)), waiting(blank) {}
 
   void Gap(const uint8_t*, size_t) {}
   // Characters of a string still open at the line end are no word.
@@ -20,22 +20,30 @@ struct CountAction {
   void Word(const uint8_t* word, size_t size) {
     // One-character and overlong words raise the total only; so do new words
     // that find the table full.
-    ++stats.words;
+    ++words;
     if (size > internal::kShortWordLength) [[unlikely]] {
-      Settle();
-      stats.table.CountWord(word, size);
+      table.Count(waiting);
+      waiting = blank;
+      table.CountWord(word, size);
       return;
     }
-    WordTable::Prepared next = stats.table.Prepare(word, size);
-    if (has_waiting) stats.table.Count(waiting);
+    WordTable::Prepared next = table.Prepare(word, size);
+    table.Count(waiting);
     waiting = next;
-    has_waiting = true;
   }
-  // Counts the word still waiting.
-  void Settle() {
-    if (has_waiting) stats.table.Count(waiting);
-    has_waiting = false;
+  // Counts the word still waiting, and adds the words to `stats`.
+  void Settle(Statistics* stats) {
+    table.Count(waiting);
+    waiting = blank;
+    stats->words += words;
+    words = 0;
   }
+
+  static constexpr uint8_t kNoWord[internal::kShortWordLength] = {};
+  WordTable& table;
+  const WordTable::Prepared blank;
+  WordTable::Prepared waiting;
+  int64_t words = 0;  // added to the statistics by Settle()
 };
 
 // Bit 7 of a byte of the result is set where that byte of `lane` is 96 or
@@ -127,7 +135,7 @@ uint8_t FirstCodeByte(const uint8_t* text, size_t size, const Dictionary& dictio
 template <Isa kIsa>
 PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
   TextLines lines(source);
-  CountAction action{*stats};
+  CountAction action{stats->table};
   const uint8_t* text;
   size_t size;
   while (lines.Next<kIsa>(&text, &size)) {
@@ -144,7 +152,7 @@ PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
     ++stats->labels;
     ScanLine(lines, text, size, colon + 1, action);
   }
-  action.Settle();
+  action.Settle(stats);
   stats->bytes = lines.bytes();
   return source.failed() ? PassResult::kReadError : PassResult::kOk;
 }

@@ -34,22 +34,34 @@ void WordTable::Seed(const HashSeed& seed) {
   assert(used_ == 0);
   seed_ = seed;
   product_ = seed.keys[2] * seed.keys[3];
-  std::memset(index_, 0, sizeof index_);
-  // The blank key's row, so that words which are not stored find it.
+  std::memset(short_index_, 0, sizeof short_index_);
+  std::memset(long_index_, 0, sizeof long_index_);
+  // The blank key's row, so that overlong words, which take the blank key,
+  // find it among the longer words.
   WordKey blank = {};
   uint32_t hash = internal::Hash(blank, seed_);
-  index_[Position(hash)] = {0, 0, Tag(hash) | kShortFlag | 1, 0};
+  long_index_[Position(hash)] = {Tag(hash) | 1, 0};
 }
 
-void WordTable::Insert(const WordKey& key, uint32_t tag, size_t pos) {
-  if (used_ == kWordSlots) return;
+size_t WordTable::Store(const WordKey& key, size_t pos) {
+  if (used_ == kWordSlots) return 0;
   size_t row = ++used_;
   std::memcpy(words_[row], key.lanes, kKeySize);
   lengths_[row] = static_cast<uint8_t>(key.length);
   counts_[row] = 0;
   positions_[row] = static_cast<uint16_t>(pos);
-  uint32_t flag = key.lanes[2] == 0 ? kShortFlag : 0;
-  index_[pos] = {key.lanes[0], key.lanes[1], tag | flag | static_cast<uint32_t>(row + 1), 1};
+  return row;
+}
+
+void WordTable::InsertShort(const internal::ShortKey& key, size_t size, size_t pos) {
+  WordKey full = {{key.lanes[0], key.lanes[1], 0, 0}, size};
+  size_t row = Store(full, pos);
+  if (row != 0) short_index_[pos] = {key.lanes[0], key.lanes[1], static_cast<uint32_t>(row), 1};
+}
+
+void WordTable::InsertLong(const WordKey& key, uint32_t tag, size_t pos) {
+  size_t row = Store(key, pos);
+  if (row != 0) long_index_[pos] = {tag | static_cast<uint32_t>(row + 1), 1};
 }
 
 void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {

@@ -268,22 +268,22 @@ class WordTable {
     internal::ShortKey key = internal::FoldShort(word, size < kMinWordLength ? 0 : size);
     uint32_t hash = internal::HashShort(key, seed_, product_);
 #if PLATFORM_HAS_SSE2
-    _mm_prefetch(reinterpret_cast<const char*>(&index_[Position(hash)]), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(&short_index_[Position(hash)]), _MM_HINT_T0);
 #endif
     return {key, hash, size};
   }
   void Count(const Prepared& word) { CountShort(word.key, word.hash, word.size); }
 
-  // Counts one occurrence of `key` (a key of 2 to 31 characters, or blank).
+  // Counts one occurrence of `key` (a key of 17 to 31 characters, or blank).
   void Count(const WordKey& key) {
     uint32_t hash = internal::Hash(key, seed_);
     uint32_t tag = Tag(hash);
     for (size_t pos = Position(hash);; pos = (pos + 1) & (kIndexSize - 1)) {
-      uint32_t entry = index_[pos].tag_row;
-      if (entry == 0) return Insert(key, tag, pos);
-      size_t row = (entry & kRowMask) - 1;
-      if ((entry & kTagMask) == tag && internal::SameKey(words_[row], key.lanes)) {
-        return Increment(pos, row);
+      LongEntry& at = long_index_[pos];
+      if (at.tag_row == 0) return InsertLong(key, tag, pos);
+      size_t row = (at.tag_row & kRowMask) - 1;
+      if ((at.tag_row & kTagMask) == tag && internal::SameKey(words_[row], key.lanes)) {
+        return Increment(&at.count, row);
       }
     }
   }
@@ -294,18 +294,27 @@ class WordTable {
   }
   size_t length(size_t slot) const { return lengths_[slot + 1]; }
   int64_t count(size_t slot) const {
-    return counts_[slot + 1] + index_[positions_[slot + 1]].count;
+    size_t row = slot + 1;
+    uint32_t low = lengths_[row] <= internal::kShortWordLength
+                       ? short_index_[positions_[row]].count
+                       : long_index_[positions_[row]].count;
+    return counts_[row] + low;
   }
 
  private:
-  // One more occurrence of the word of `row`, found at index position `pos`.
-  // The count is kept in the index entry, so that counting touches no memory
-  // beyond the probe; every 2 to the 32 occurrences are carried into counts_.
-  void Increment(size_t pos, size_t row) {
-    if (++index_[pos].count == 0) [[unlikely]] counts_[row] += int64_t{1} << 32;
+  // One more occurrence of the word of `row`, whose index entry holds
+  // `count`. The count is kept in the index entry, so that counting touches
+  // no memory beyond the probe; every 2 to the 32 occurrences are carried
+  // into counts_.
+  void Increment(uint32_t* count, size_t row) {
+    if (++*count == 0) [[unlikely]] counts_[row] += int64_t{1} << 32;
   }
 
-  void Insert(const WordKey& key, uint32_t tag, size_t pos);
+  // Stores a new word in the next free slot, unless every slot is taken, and
+  // has index position `pos` of its index find it.
+  size_t Store(const WordKey& key, size_t pos);
+  void InsertShort(const internal::ShortKey& key, size_t size, size_t pos);
+  void InsertLong(const WordKey& key, uint32_t tag, size_t pos);
 
   // The top bits of a hash choose the index position: they depend on every
   // bit of the word. The low half, moved up, is the tag.
@@ -315,22 +324,16 @@ class WordTable {
   // CountWord() for 1 to kShortWordLength characters; a one-character word
   // becomes the blank key.
   void CountShortWord(const uint8_t* word, size_t size) { Count(Prepare(word, size)); }
-  // CountShortWord() of the folded `key` and its `hash`.
+  // CountShortWord() of the folded `key` and its `hash`. The blank key is
+  // equal to an empty position, and is counted there: that count is no
+  // word's, and a word stored at that position later starts its own.
   void CountShort(const internal::ShortKey& key, uint32_t hash, size_t size) {
-    uint32_t tag = Tag(hash);
     for (size_t pos = Position(hash);; pos = (pos + 1) & (kIndexSize - 1)) {
-      const IndexEntry& at = index_[pos];
-      uint32_t entry = at.tag_row;
-      if (entry == 0) {
-        WordKey full = {{key.lanes[0], key.lanes[1], 0, 0}, size};
-        return Insert(full, tag, pos);
+      ShortEntry& at = short_index_[pos];
+      if (((at.first ^ key.lanes[0]) | (at.second ^ key.lanes[1])) == 0) {
+        return Increment(&at.count, at.row);
       }
-      size_t row = (entry & kRowMask) - 1;
-      // A short stored word with these first lanes is this word.
-      if (((at.first ^ key.lanes[0]) | (at.second ^ key.lanes[1])) == 0 &&
-          (entry & kShortFlag) != 0) {
-        return Increment(pos, row);
-      }
+      if (at.row == 0) return InsertShort(key, size, pos);
     }
   }
 
@@ -338,12 +341,12 @@ class WordTable {
   static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
   // Row 0 is the blank key; slot s is row s + 1.
   static constexpr size_t kRows = kWordSlots + 1;
-  // An index position holds the row number plus one in its low 16 bits and
-  // the high 16 bits of the word's hash above them, so that a probe reads the
-  // word's bytes only when the hashes agree; 0 is an empty position.
+  // A position of the index of longer words holds the row number plus one in
+  // its low 16 bits and the high 16 bits of the word's hash above them, so
+  // that a probe reads the word's bytes only when the hashes agree; 0 is an
+  // empty position.
   static constexpr uint32_t kTagMask = 0xFFFF0000u;
-  static constexpr uint32_t kShortFlag = 0x8000u;  // the word has at most 16 characters
-  static constexpr uint32_t kRowMask = 0x7FFFu;
+  static constexpr uint32_t kRowMask = 0xFFFFu;
   static_assert(kRows < kRowMask);
 
   HashSeed seed_ = kFixedSeed;
@@ -353,16 +356,22 @@ class WordTable {
   int64_t counts_[kRows] = {};     // occurrences beyond the index entry's count
   uint16_t positions_[kRows] = {};  // the index position of each row
   static_assert(kIndexSize <= 65536);
-  // An index position also holds the first two lanes of its word, so that a
-  // short word is found without reading its row, and the low 32 bits of the
-  // word's count.
-  struct IndexEntry {
+  // Words of up to kShortWordLength characters and longer ones have an
+  // index each. A position of the first holds the first two lanes of its word,
+  // so that the word is found without reading its row, the row (0 for an
+  // empty position) and the low 32 bits of the word's count.
+  struct ShortEntry {
     uint64_t first;
     uint64_t second;
+    uint32_t row;
+    uint32_t count;
+  };
+  struct LongEntry {
     uint32_t tag_row;
     uint32_t count;
   };
-  IndexEntry index_[kIndexSize] = {};
+  ShortEntry short_index_[kIndexSize] = {};
+  LongEntry long_index_[kIndexSize] = {};
   size_t used_ = 0;
 };
 
