@@ -246,7 +246,7 @@ class WordTable {
   // of 2 to 31 characters takes the next free slot with a count of 1, unless
   // every slot is taken. Shorter and longer words change nothing. No branch
   // depends on the word's length, which in text is as good as random: such a
-  // word is counted on the blank key of row 0, which holds no slot.
+  // word is counted on the blank key, which holds no slot.
   void CountWord(const uint8_t* word, size_t size) {
     if (size <= internal::kShortWordLength) return CountShortWord(word, size);
     WordKey key;
