@@ -4,9 +4,11 @@
 # measured in this run, so the machine's speed cancels out) and how linear the
 # time is: the 64 MiB median against 8 times the 8 MiB one. On the 64 MiB
 # source it also times `cp`, the floor of a program that reads and writes the
-# file, and two sources of the same size made to be slow (tools/gen/gen_worst):
-# words crowded into one index position under fixed hash keys, and words of
-# the longest stored length that overflow the word table.
+# file, in rounds with wordsquash (the ratio printed is the middle one of the
+# rounds'), and two sources of the same size made to be slow
+# (tools/gen/gen_worst): words crowded into one index position under fixed
+# hash keys, and words of the longest stored length that overflow the word
+# table.
 #   bench/wordsquash.sh            # 10 runs each
 #   RUNS=30 bench/wordsquash.sh
 #   REFERENCE=old/wordsquash bench/wordsquash.sh
@@ -31,6 +33,13 @@ done
 median() {  # median <csv from hyperfine>: the median in seconds, of the only command
   awk -F, 'NR == 2 { print $4 }' "$1"
 }
+middle() {  # middle <file of numbers, one a line>: their median
+  sort -g "$1" | awk '{ q[NR] = $1 } END { print (q[int((NR + 1) / 2)] + q[int(NR / 2) + 1]) / 2 }'
+}
+rounds() {  # rounds <file of ratios, one a round>: their middle one and their range
+  printf '%.3f (%.3f to %.3f over %d rounds of 5 runs each)' "$(middle "$1")" \
+    "$(sort -g "$1" | head -n 1)" "$(sort -g "$1" | tail -n 1)" "$(wc -l <"$1")"
+}
 declare -A t
 for mib in 8 64; do
   src="$work/text$mib.asm"
@@ -42,10 +51,20 @@ for mib in 8 64; do
   t[wc$mib]=$(median "$work/wc$mib.csv")
 done
 
+# wordsquash and cp in rounds of 5 runs of each, one after the other, so that
+# a change in the machine's load reaches both alike (see the rounds below).
 src="$work/text64.asm"
-hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/cp64.csv" \
-  "cp $src $work/copy64.asm" >/dev/null 2>>"$work/hyperfine.log"
-t[cp64]=$(median "$work/cp64.csv")
+rm -f "$work/cp_ratios" "$work/cp_times" "$work/ws_times"
+for ((round = 0; round < (runs + 4) / 5; round++)); do
+  hyperfine -N --warmup 1 --runs 5 --export-csv "$work/pair.csv" \
+    "cp $src $work/copy64.asm" "$bin $src $work/out64.asm" >/dev/null 2>>"$work/hyperfine.log"
+  awk -F, 'NR == 2 { c = $4 } NR == 3 { print $4 / c }' "$work/pair.csv" >>"$work/cp_ratios"
+  awk -F, 'NR == 2 { print $4 }' "$work/pair.csv" >>"$work/cp_times"
+  awk -F, 'NR == 3 { print $4 }' "$work/pair.csv" >>"$work/ws_times"
+done
+t[cp64]=$(middle "$work/cp_times")
+t[ws_cp]=$(middle "$work/ws_times")
+cp_rounds="$(rounds "$work/cp_ratios"); target: at most 4"
 for kind in crowded long; do
   hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/$kind.csv" \
     "$bin $work/${kind}64.asm $work/out-$kind.asm" >/dev/null 2>>"$work/hyperfine.log"
@@ -53,13 +72,13 @@ for kind in crowded long; do
 done
 
 awk -v ws8="${t[ws8]}" -v wc8="${t[wc8]}" -v ws64="${t[ws64]}" -v wc64="${t[wc64]}" \
-  -v cp64="${t[cp64]}" -v crowded="${t[crowded]}" -v long="${t[long]}" 'BEGIN {
+  -v cp64="${t[cp64]}" -v ws_cp="${t[ws_cp]}" -v cp_rounds="$cp_rounds" -v crowded="${t[crowded]}" -v long="${t[long]}" 'BEGIN {
   printf "median of %s runs      wordsquash      wc -w   ratio\n", '"$runs"'
   printf "  8 MiB               %8.1f ms %8.1f ms   %.2f\n", ws8 * 1000, wc8 * 1000, ws8 / wc8
   printf " 64 MiB               %8.1f ms %8.1f ms   %.2f   (target: at most 1.0)\n", ws64 * 1000, wc64 * 1000, ws64 / wc64
   printf "wordsquash throughput  %.0f MB/s on 64 MiB (both passes)\n", 64 * 1.048576 / ws64
   printf "linearity: 64 MiB / (8 x 8 MiB) = %.3f   (target: within 10%% of 1)\n", ws64 / (8 * ws8)
-  printf " 64 MiB against cp    %8.1f ms %8.1f ms   %.2f   (target: at most 4)\n", ws64 * 1000, cp64 * 1000, ws64 / cp64
+  printf " 64 MiB against cp    %8.1f ms %8.1f ms   %s\n", ws_cp * 1000, cp64 * 1000, cp_rounds
   printf "slowest sources of 64 MiB against the ordinary one (target: at most 2):\n"
   printf "  crowded words        %8.1f ms   %.2f\n", crowded * 1000, crowded / ws64
   printf "  longest words        %8.1f ms   %.2f\n", long * 1000, long / ws64
@@ -76,9 +95,7 @@ if [ -n "${REFERENCE:-}" ]; then
         "$REFERENCE $src $work/ref$mib.asm" "$bin $src $work/out$mib.asm" >/dev/null 2>>"$work/hyperfine.log"
       awk -F, 'NR == 2 { r = $4 } NR == 3 { print $4 / r }' "$work/pair.csv" >>"$work/ratios$mib"
     done
-    sort -g "$work/ratios$mib" | awk -v mib="$mib" '{ q[NR] = $1 } END {
-      printf "%2d MiB: this build / reference = %.3f (%.3f to %.3f over %d rounds of 5 runs each)\n",
-        mib, (q[int((NR + 1) / 2)] + q[int(NR / 2) + 1]) / 2, q[1], q[NR], NR }'
+    printf '%2d MiB: this build / reference = %s\n' "$mib" "$(rounds "$work/ratios$mib")"
   done
 fi
 
