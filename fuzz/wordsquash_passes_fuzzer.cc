@@ -1,7 +1,9 @@
 // Runs both passes of wordsquash on arbitrary bytes and checks the console
 // report, the rewritten text, the tables, the flaw lines and the count of
 // flaws that decides the exit status against the plain model. The first input
-// byte picks the window size in which the passes read the source.
+// byte picks the window size in which the passes read the source, and whether
+// the rewrite writes through the smallest buffer or one as large as the
+// program's.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,9 +15,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0) return 0;
   const size_t window = bytes[0] < 200 ? size_t{1} + bytes[0] : SIZE_MAX;
+  const size_t capacity = bytes[0] % 2 ? platform::kIoBlockSize : wordsquash::kMinRewriteBuffer;
   // The core reads libFuzzer's own bytes, which end where its allocation does.
   const std::string_view source(reinterpret_cast<const char*>(bytes + 1), size - 1);
-  test::CoreRun run = test::RunCore(source, window);
+  test::CoreRun run = test::RunCore(source, window, SIZE_MAX, wordsquash::kFixedSeed, capacity);
   FUZZ_CHECK(run.counted == wordsquash::PassResult::kOk);
   FUZZ_CHECK(run.rewritten == wordsquash::PassResult::kOk);
   plain::Run expected = plain::Wordsquash(std::string(source));

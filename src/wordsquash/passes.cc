@@ -131,26 +131,49 @@ uint8_t FirstCodeByte(const uint8_t* text, size_t size, const Dictionary& dictio
   return action.code_byte;
 }
 
+// The length of the line that starts at `text`, up to its line end: one
+// line of a LineRun.
+inline size_t RunLineLength(const uint8_t* text) { return FindByte(text, kMaxLineLength, kLineEnd) + 1; }
+
 // The statistics pass, with the short lines classified by kIsa.
 template <Isa kIsa>
 PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
   TextLines lines(source);
   CountAction action{stats->table};
-  const uint8_t* text;
-  size_t size;
-  while (lines.Next<kIsa>(&text, &size)) {
-    // A labelled line holds a colon; the scan starts after the first one, so
-    // a quote in front of it is not seen.
-    size_t colon;
+  LineRun run;
+  // A labelled line holds a colon; the scan starts after the first one, so
+  // a quote in front of it is not seen.
+  auto count_line = [&](const uint8_t* text, size_t size, size_t colon) {
+    if (colon == size) return;
+    ++stats->labels;
+    ScanText(text, size, colon + 1, action);
+  };
+  for (;;) {
+    // Most of the source comes in runs of whole lines, scanned at once.
+    if (lines.NextRun<kIsa, true>(kRunBlocks * 64, &run)) {
+      if (ScanRun<true>(run, action)) [[likely]] {
+        stats->labels += run.labels;
+        continue;
+      }
+      for (const uint8_t* text = run.text; text != run.text + run.size;) {
+        size_t size = RunLineLength(text);
+        count_line(text, size, FindByte(text, size, ':'));
+        text += size;
+      }
+      continue;
+    }
+    const uint8_t* text;
+    size_t size;
+    if (!lines.Next<kIsa>(&text, &size)) break;
     if (lines.classified()) {
       const BlockClasses* classes = lines.classes();
-      colon = std::min(size, FirstBit(classes[0].colons, classes[1].colons));
+      size_t colon = std::min(size, FirstBit(classes[0].colons, classes[1].colons));
+      if (colon == size) continue;
+      ++stats->labels;
+      ScanLine(lines, text, size, colon + 1, action);
     } else {
-      colon = FindByte(text, size, ':');
+      count_line(text, size, FindByte(text, size, ':'));
     }
-    if (colon == size) continue;
-    ++stats->labels;
-    ScanLine(lines, text, size, colon + 1, action);
   }
   action.Settle(stats);
   stats->bytes = lines.bytes();
@@ -163,20 +186,59 @@ PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
                            platform::Writer& out, RewriteNotes* notes) {
   TextLines lines(source);
   LineFlaws line;  // of the source line being read
-  const uint8_t* text;
-  size_t size;
-  while (lines.Next<kIsa>(&text, &size)) {
+  LineRun run;
+  // Runs as long as the writer holds their rewrite, and a folded word after it.
+  size_t run_size = std::min(kRunBlocks * 64, (out.capacity() - kKeySize) / 7 * 2);
+  // The end of a source line, whose last text line has been written.
+  auto end_line = [&] {
+    notes->flaws.Note(line);
+    line = LineFlaws{line.line + 1};
+  };
+  // Writes one text line, with what it shows of the flaws of its source line.
+  auto rewrite_line = [&](const uint8_t* text, size_t size, bool scan_as_line) {
     RewriteAction<false> action{dictionary, out.Reserve(kMinRewriteBuffer)};
-    line.open_string |= ScanLine(lines, text, size, 0, action);
+    line.open_string |= scan_as_line ? ScanLine(lines, text, size, 0, action)
+                                     : ScanText(text, size, 0, action);
     out.Commit(action.out);
     if ((CodeBytes(action.folded) & kHighBits) != 0 && line.code_byte == 0) [[unlikely]] {
       line.code_byte = FirstCodeByte(text, size, dictionary);
     }
-    line.zero_byte |= lines.cut_by_zero();
-    if (lines.ends_line()) {
-      notes->flaws.Note(line);
-      line = LineFlaws{line.line + 1};
+  };
+  for (;;) {
+    // Most of the source comes in runs of whole lines, rewritten at once.
+    if (lines.NextRun<kIsa>(run_size, &run)) {
+      RewriteAction<false> action{dictionary, out.Reserve(MaxRewrittenLength(run.size) + kKeySize)};
+      if (ScanRun(run, action)) [[likely]] {
+        out.Commit(action.out);
+        if ((CodeBytes(action.folded) & kHighBits) == 0) [[likely]] {
+          // The first line of the run ends the source line being read; the
+          // others are whole source lines without a flaw.
+          end_line();
+          line.line += run.lines - 1;
+          continue;
+        }
+        for (const uint8_t* text = run.text; text != run.text + run.size;) {
+          size_t size = RunLineLength(text);
+          if (line.code_byte == 0) line.code_byte = FirstCodeByte(text, size, dictionary);
+          end_line();
+          text += size;
+        }
+        continue;
+      }
+      for (const uint8_t* text = run.text; text != run.text + run.size;) {
+        size_t size = RunLineLength(text);
+        rewrite_line(text, size, false);
+        end_line();
+        text += size;
+      }
+      continue;
     }
+    const uint8_t* text;
+    size_t size;
+    if (!lines.Next<kIsa>(&text, &size)) break;
+    rewrite_line(text, size, true);
+    line.zero_byte |= lines.cut_by_zero();
+    if (lines.ends_line()) end_line();
   }
   // The last line, when the source does not end with a line end.
   notes->flaws.Note(line);

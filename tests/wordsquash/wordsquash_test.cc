@@ -573,20 +573,66 @@ TEST(PassesTest, ReadErrorsAreReported) {
 // in windows small and large: same report, same text, same tables, same flaws;
 // and the text with its codes expanded is the source folded inside strings.
 // Every other source is one without flaws.
+// Runs of whole lines are scanned at once, and end in front of any line
+// that only the line-by-line scan takes right. Each kind of such line, among
+// ordinary ones, gives what the line-by-line scan (windows too small for a
+// run) gives.
+TEST(PassesTest, RunsOfLinesAgreeWithLineByLine) {
+  using namespace std::string_literals;
+  std::string ordinary;
+  for (int n = 0; n < 40; ++n) {
+    ordinary.append("l").append(std::to_string(n)).append(": dc.b \"The cave, the door+way\",0\n");
+  }
+  static const struct {
+    const char* name;
+    std::string line;
+  } kCases[] = {
+      {"zero byte outside a string", "a: x\0y \"cave cave\"\n"s},
+      {"zero byte inside a string", "a: \"ca\0ve cave\"\n"s},
+      {"159 bytes", "a: \""s.append(153, 'x').append(" cave\"\n")},
+      {"160 bytes, cut", "a: \""s.append(149, 'x').append(" cave cave\"\n")},
+      {"300 bytes, cut twice", "a: \""s.append(290, 'x').append(" cave\"\n")},
+      {"a quote in front of the label's colon", "  dc.b \"Score: the cave\",0\n"s},
+      {"open string without a label", "  dc.b \"the cave,0\n"s},
+      {"open string with a label", "a: dc.b \"the cave,0\n"s},
+      {"joiner in front of a quote", "a: dc.b \"B+\", \"the cave\"\n"s},
+      {"strings without a label", "  dc.b \"the cave the cave\"\n"s},
+      {"a code byte", "a: \"the ~cave\"\n"s},
+      {"no line end", "a: \"the cave\""s},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string source = ordinary;
+    source.append(c.line);
+    if (c.line.back() == '\n') source.append(ordinary);
+    test::CoreRun by_runs = RunCore(source, SIZE_MAX, SIZE_MAX, kFixedSeed, platform::kIoBlockSize);
+    test::CoreRun by_lines = RunCore(source, 100);
+    EXPECT_EQ(by_runs.report, by_lines.report);
+    EXPECT_EQ(by_runs.text, by_lines.text);
+    EXPECT_EQ(by_runs.tables, by_lines.tables);
+    EXPECT_EQ(by_runs.flaws, by_lines.flaws);
+  }
+}
+
 TEST(PassesTest, AgreeWithThePlainModel) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
-    std::string choices = test::RandomBytes(seed * 7 % 1500, 256, seed);
+    // Some sources long enough for many runs of whole lines, and for a run to
+    // meet every kind of line.
+    size_t tokens = seed % 25 == 0 ? 40000 : seed * 7 % 1500;
+    std::string choices = test::RandomBytes(tokens, 256, seed);
     std::string source = seed % 2 ? plain::MakeSource(choices) : plain::MakeFlawlessSource(choices);
     plain::Run expected = plain::Wordsquash(source);
     if (seed % 2 == 0) {
       ASSERT_EQ(expected.flaws, "") << "seed " << seed;
     }
-    for (size_t window : {size_t{1}, size_t{5}, size_t{160}, SIZE_MAX}) {
+    for (size_t window : {size_t{1}, size_t{5}, size_t{160}, size_t{1000}, SIZE_MAX}) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", window " << window);
       // Where words land in the index must not change what is written.
       HashSeed keys = {
           {seed * 0x9E3779B97F4A7C15u, seed * 0xC2B2AE3D27D4EB4Fu | 1, window, seed | 1}};
-      test::CoreRun run = RunCore(source, window, SIZE_MAX, keys);
+      // A writer as large as the program's rewrites runs of many lines at once.
+      size_t capacity = window >= 1000 && seed % 3 == 0 ? platform::kIoBlockSize : kMinRewriteBuffer;
+      test::CoreRun run = RunCore(source, window, SIZE_MAX, keys, capacity);
       ASSERT_EQ(run.report, expected.report);
       ASSERT_EQ(run.text, expected.text)
           << "first difference at " << test::FirstDifference(run.text, expected.text);

@@ -253,6 +253,23 @@ inline size_t FirstBit(uint64_t low, uint64_t high) {
 // found as they are cut: two blocks from the line's start.
 inline constexpr size_t kClassifiedLength = 128;
 
+// Whole text lines in a row, as TextLines::NextRun() hands them out: each
+// ends with a line end, holds no zero byte and is at most kMaxLineLength
+// bytes long, so that each is one source line and one text line. The byte
+// classes of their blocks are known.
+inline constexpr size_t kRunBlocks = 64;
+struct LineRun {
+  const uint8_t* text = nullptr;
+  size_t size = 0;    // of all the lines, kScanSlack readable bytes after them
+  size_t blocks = 0;  // that hold them, (size + 63) / 64
+  int64_t lines = 0;
+  BlockClasses classes[kRunBlocks];
+  // When the statistics pass asks: the labelled lines, and their bytes, a bit
+  // a byte.
+  int64_t labels = 0;
+  uint64_t labelled[kRunBlocks + 2];
+};
+
 // Cuts a source into text lines. A line that the current window of the source
 // holds whole, with kScanSlack bytes after it, is handed out in place; any
 // other is gathered in line_.
@@ -288,6 +305,14 @@ class TextLines {
     classified_ = false;
     return NextPiece(text, size);
   }
+
+  // The next text lines in a row, at most max_size bytes of them, when the
+  // window holds one whole line or more that LineRun allows, with its slack;
+  // else false, and Next() takes the next line. With kLabelled the run also
+  // notes its labelled lines, and ends in front of one whose label's colon
+  // follows a quote, which only Next() scans right.
+  template <Isa kIsa = Isa::kSse2, bool kLabelled = false>
+  bool NextRun(size_t max_size, LineRun* run);
 
   // Of the text line that Next() gave last: whether a zero byte ended its
   // text early, and whether it ends its source line (it holds the line end).
@@ -478,23 +503,114 @@ inline uint64_t Span(size_t from, size_t to, size_t b) {
   return below_end & from_begin;
 }
 
+// For ScanBlocks(): every word of block b counts.
+inline uint64_t AllCounted(size_t) { return ~uint64_t{0}; }
+
+// The first bit in [from, to) of a mask of blocks of 64, masks(b) giving
+// block b; `to` when none is set.
+template <class MaskOf>
+inline size_t FirstBitIn(MaskOf masks, size_t from, size_t to) {
+  size_t b = from / 64;
+  uint64_t bits = masks(b) & (~uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (64 * ++b >= to) return to;
+    bits = masks(b);
+  }
+  return std::min(to, 64 * b + static_cast<size_t>(std::countr_zero(bits)));
+}
+
+// Sets bits [from, to] of a mask of blocks of 64, in which no bit after
+// `from` is set yet; to - from < kMaxLineLength, so that the bits span three
+// blocks at most, and the mask has two blocks more than it uses. With no
+// branch: whether a line goes on into the next block is as good as random.
+inline void SetLineBits(uint64_t* blocks, size_t from, size_t to) {
+  size_t first = from / 64;
+  size_t last = to / 64;
+  blocks[first] |= ~uint64_t{0} << (from % 64);
+  blocks[first + 1] |= uint64_t{0} - uint64_t{last > first};
+  blocks[first + 2] |= uint64_t{0} - uint64_t{last > first + 1};
+  blocks[last] &= ~uint64_t{0} >> (63 - to % 64);
+}
+
+template <Isa kIsa, bool kLabelled>
+bool TextLines::NextRun(size_t max_size, LineRun* run) {
+  const uint8_t* start = reader_.pos();
+  size_t available = static_cast<size_t>(reader_.end() - start);
+  if (available < kScanSlack + 64) return false;
+  size_t blocks = std::min({kRunBlocks, (available - kScanSlack) / 64, max_size / 64});
+  for (size_t b = 0; b < blocks; ++b) {
+    run->classes[b] = ClassifyBlock<kIsa>(start + 64 * b);
+    if (kLabelled) run->labelled[b] = 0;
+  }
+  if (kLabelled) run->labelled[blocks] = run->labelled[blocks + 1] = 0;
+  auto colons = [run](size_t b) { return run->classes[b].colons; };
+  auto quotes = [run](size_t b) { return run->classes[b].quotes; };
+  size_t line = 0;  // where the line being looked at starts
+  int64_t lines = 0;
+  int64_t labels = 0;
+  for (size_t b = 0; b < blocks; ++b) {
+    for (uint64_t ends = run->classes[b].line_ends; ends != 0; ends &= ends - 1) {
+      size_t end = 64 * b + static_cast<size_t>(std::countr_zero(ends));
+      // A zero byte, or a line that is cut into text lines.
+      if (start[end] != kLineEnd || end + 1 - line > kMaxLineLength) goto ended;
+      if (kLabelled) {
+        size_t colon = FirstBitIn(colons, line, end);
+        if (colon != end) {
+          if (FirstBitIn(quotes, line, colon) != colon) goto ended;
+          ++labels;
+          SetLineBits(run->labelled, line, end);
+        }
+      }
+      ++lines;
+      line = end + 1;
+    }
+  }
+ended:
+  if (lines == 0) return false;
+  run->text = start;
+  run->size = line;
+  run->blocks = (line + 63) / 64;
+  run->lines = lines;
+  run->labels = labels;
+  reader_.Skip(line);
+  bytes_ += static_cast<int64_t>(line);
+  return true;
+}
+
+// ScanText() for the lines of `run`; with kLabelled only the words of its
+// labelled lines. Returns false, having told the action nothing, when a line
+// of the run is not such a text as ScanClosedStrings() takes.
+template <bool kLabelled = false, class Action>
+inline bool ScanRun(const LineRun& run, Action& action) {
+  auto classes_of = [&run](size_t b) { return run.classes[b]; };
+  if (kLabelled) {
+    auto labelled = [&run](size_t b) { return run.labelled[b]; };
+    return ScanBlocks<kRunBlocks>(run.text, 0, run.size, run.blocks, classes_of, labelled,
+                                  run.text, action);
+  }
+  return ScanBlocks<kRunBlocks>(run.text, 0, run.size, run.blocks, classes_of, AllCounted,
+                                run.text, action);
+}
+
 // ScanText() for base[from, to), read off the byte classes of its `blocks`
-// blocks (at most kLineBlocks), where classes_of(b) gives those of
+// blocks (at most kMaxBlocks), where classes_of(b) gives those of
 // base[64 * b, 64 * b + 64): strings are found from the parity of the quotes
 // in front of each byte, words as runs of word bytes. The first gap starts at
 // `done`, in front of base + from. Returns false, having told the action
 // nothing, when a string is left open or a joiner stands in front of a quote
 // or a joiner.
-template <class Action, class ClassesOf>
+template <size_t kMaxBlocks = kLineBlocks, class Action, class ClassesOf, class CountedOf>
 inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t blocks,
-                       ClassesOf classes_of, const uint8_t* done, Action& action) {
+                       ClassesOf classes_of, CountedOf counted_of, const uint8_t* done,
+                       Action& action) {
   // Bytes of words, block b in word_bytes[b + 1], with a blank block on
   // either side.
-  uint64_t word_bytes[kLineBlocks + 2] = {};
-  uint64_t joiners_inside[kLineBlocks] = {};  // dropped from the text
+  uint64_t word_bytes[kMaxBlocks + 2] = {};
+  uint64_t joiners_inside[kMaxBlocks] = {};  // dropped from the text
   uint64_t string_carry = 0;  // all ones while a string goes on into the block
   uint64_t joiner_carry = 0;  // 1 when the block before ends with a joiner
   uint64_t escaped = 0;       // quotes and joiners that follow a joiner
+  uint64_t open = 0;          // line ends inside a string
   for (size_t b = 0; b < blocks; ++b) {
     BlockClasses classes = classes_of(b);
     uint64_t valid = Span(from, to, b);
@@ -506,10 +622,11 @@ inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t block
     uint64_t strings = PrefixParity(quotes) ^ string_carry;
     string_carry = uint64_t{0} - (strings >> 63);
     uint64_t inside = strings & ~quotes;
-    word_bytes[b + 1] = inside & ~classes.separators;
+    open |= inside & classes.line_ends & valid;
+    word_bytes[b + 1] = inside & ~classes.separators & counted_of(b);
     joiners_inside[b] = inside & joiners;
   }
-  if ((escaped | string_carry) != 0) return false;
+  if ((escaped | string_carry | open) != 0) return false;
 
   BitCursor joiner(joiners_inside, blocks);
   size_t next_joiner = joiner.Next();
@@ -560,7 +677,8 @@ inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Ac
   const uint8_t* base = text + open;
   size_t span = size - open;
   auto classes_of = [base](size_t b) { return ClassifyBlock(base + 64 * b); };
-  return ScanBlocks(base, 0, span, (span + 63) / 64, classes_of, text + start, action);
+  return ScanBlocks(base, 0, span, (span + 63) / 64, classes_of, AllCounted, text + start,
+                    action);
 }
 
 // ScanClosedStrings() for a text line shorter than kClassifiedLength whose
@@ -569,7 +687,7 @@ template <class Action>
 inline bool ScanClassified(const uint8_t* text, size_t size, size_t start,
                            const BlockClasses* classes, Action& action) {
   auto classes_of = [classes](size_t b) { return classes[b]; };
-  return ScanBlocks(text, start, size, 2, classes_of, text + start, action);
+  return ScanBlocks(text, start, size, 2, classes_of, AllCounted, text + start, action);
 }
 
 // Scans text[start, size) by the string rules, starting outside a string, and

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/byte_io.h"
 #include "support/byte_streams.h"
@@ -29,12 +30,15 @@ struct CoreRun {
 };
 
 // Both passes over `source`, read in windows of `window` bytes, written
-// through a buffer of the smallest capacity the rewrite accepts, so that both
-// cross their refills. `fail_at` bytes into each pass the source fails.
-// Every window ends at a guard page, so a read past it crashes.
-// `seed` gives the word hash's keys, which must not change the result.
+// through a buffer of `capacity` bytes, by default the smallest capacity the
+// rewrite accepts, so that both cross their refills. `fail_at` bytes into each
+// pass the source fails. Every window ends at a guard page, so a read past it
+// crashes. `seed` gives the word hash's keys, which must not change the
+// result. A buffer as large as the program's lets the rewrite take runs of
+// many lines at once.
 inline CoreRun RunCore(std::string_view source, size_t window = SIZE_MAX, size_t fail_at = SIZE_MAX,
-                       const wordsquash::HashSeed& seed = wordsquash::kFixedSeed) {
+                       const wordsquash::HashSeed& seed = wordsquash::kFixedSeed,
+                       size_t capacity = wordsquash::kMinRewriteBuffer) {
   CoreRun run;
   run.stats->table.Seed(seed);
   {
@@ -45,10 +49,11 @@ inline CoreRun RunCore(std::string_view source, size_t window = SIZE_MAX, size_t
     run.counted = wordsquash::CountWords(reader, run.stats.get());
   }
   wordsquash::ChooseDictionary(run.stats->table, run.dictionary.get());
-  uint8_t buffer[wordsquash::kMinRewriteBuffer];
+  std::vector<uint8_t> storage(capacity);
+  uint8_t* buffer = storage.data();
   {
     StringSink sink(&run.report);
-    platform::Writer writer(sink, buffer, sizeof buffer);
+    platform::Writer writer(sink, buffer, capacity);
     wordsquash::WriteReport(*run.stats, *run.dictionary, writer);
     writer.Finish();
   }
@@ -58,19 +63,19 @@ inline CoreRun RunCore(std::string_view source, size_t window = SIZE_MAX, size_t
     GuardedSource guarded(failing, source.empty() ? 1 : source.size());
     platform::Reader reader(guarded);
     StringSink sink(&run.text);
-    platform::Writer writer(sink, buffer, sizeof buffer);
+    platform::Writer writer(sink, buffer, capacity);
     run.rewritten = wordsquash::RewriteText(reader, *run.dictionary, writer, &run.notes);
     writer.Finish();
   }
   {
     StringSink sink(&run.flaws);
-    platform::Writer writer(sink, buffer, sizeof buffer);
+    platform::Writer writer(sink, buffer, capacity);
     wordsquash::WriteFlaws(run.notes.flaws, writer);
     writer.Finish();
   }
   {
     StringSink sink(&run.tables);
-    platform::Writer writer(sink, buffer, sizeof buffer);
+    platform::Writer writer(sink, buffer, capacity);
     wordsquash::AppendTables(*run.dictionary, writer);
     writer.Finish();
   }

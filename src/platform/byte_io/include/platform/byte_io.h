@@ -120,6 +120,9 @@ class Writer {
   // Writes `value` in decimal, with a minus sign when negative.
   void AppendDecimal(long long value);
 
+  // The bytes that the storage holds.
+  size_t capacity() const { return static_cast<size_t>(end_ - begin_); }
+
   // Fast-path access: a span of at least `size` writable bytes (size at most
   // the capacity). Write into it, then Commit() the end of what was written.
   uint8_t* Reserve(size_t size) {
