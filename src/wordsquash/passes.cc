@@ -67,9 +67,10 @@ struct RewriteAction {
   uint8_t code_byte = 0;  // the first byte from 96 up written in a word; 0 for none
 
   void Gap(const uint8_t* text, size_t size) {
-    // Gaps are short: sixteen bytes are copied at once, the rest overwritten.
-    std::memcpy(out, text, 16);
-    if (size > 16) std::memcpy(out, text, size);
+    // Gaps are short, the one from a line's last string to the next line's
+    // first included: 32 bytes are copied at once, the rest overwritten.
+    std::memcpy(out, text, 32);
+    if (size > 32) [[unlikely]] std::memcpy(out, text, size);
     out += size;
   }
   void Pending(const uint8_t* text, size_t size) { Folded(text, size); }

@@ -357,7 +357,7 @@ class TextLines {
 // What ScanText() tells its action, in source order, for text[start, size):
 //   Gap(p, n)      n >= 0 bytes that stand as they are: text outside any
 //                  string, the quotes, the delimiters between words; with
-//                  p[0, n + 16) readable;
+//                  p[0, n + 32) readable;
 //   Word(p, n)     a finished word of n >= 1 bytes, in the source's case;
 //   Pending(p, n)  n >= 1 bytes of a string still open at the end of the
 //                  text.
