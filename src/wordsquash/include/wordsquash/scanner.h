@@ -595,10 +595,11 @@ inline bool ScanRun(const LineRun& run, Action& action) {
 // ScanText() for base[from, to), read off the byte classes of its `blocks`
 // blocks (at most kMaxBlocks), where classes_of(b) gives those of
 // base[64 * b, 64 * b + 64): strings are found from the parity of the quotes
-// in front of each byte, words as runs of word bytes. The first gap starts at
-// `done`, in front of base + from. Returns false, having told the action
-// nothing, when a string is left open or a joiner stands in front of a quote
-// or a joiner.
+// in front of each byte, words as runs of word bytes, of those bytes only
+// that counted_of(b) sets. The first gap starts at `done`, in front of
+// base + from. Returns false, having told the action nothing, when a string
+// is left open, at a line end or at the end, or a joiner stands in front of
+// a quote or a joiner.
 template <size_t kMaxBlocks = kLineBlocks, class Action, class ClassesOf, class CountedOf>
 inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t blocks,
                        ClassesOf classes_of, CountedOf counted_of, const uint8_t* done,
