@@ -134,7 +134,9 @@ uint8_t FirstCodeByte(const uint8_t* text, size_t size, const Dictionary& dictio
 
 // The length of the line that starts at `text`, up to its line end: one
 // line of a LineRun.
-inline size_t RunLineLength(const uint8_t* text) { return FindByte(text, kMaxLineLength, kLineEnd) + 1; }
+inline size_t RunLineLength(const uint8_t* text) {
+  return FindByte(text, kMaxLineLength, kLineEnd) + 1;
+}
 
 // The statistics pass, with the short lines classified by kIsa.
 template <Isa kIsa>
@@ -198,8 +200,8 @@ PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
   // Writes one text line, with what it shows of the flaws of its source line.
   auto rewrite_line = [&](const uint8_t* text, size_t size, bool scan_as_line) {
     RewriteAction<false> action{dictionary, out.Reserve(kMinRewriteBuffer)};
-    line.open_string |= scan_as_line ? ScanLine(lines, text, size, 0, action)
-                                     : ScanText(text, size, 0, action);
+    line.open_string |=
+        scan_as_line ? ScanLine(lines, text, size, 0, action) : ScanText(text, size, 0, action);
     out.Commit(action.out);
     if ((CodeBytes(action.folded) & kHighBits) != 0 && line.code_byte == 0) [[unlikely]] {
       line.code_byte = FirstCodeByte(text, size, dictionary);

@@ -631,7 +631,8 @@ TEST(PassesTest, AgreeWithThePlainModel) {
       HashSeed keys = {
           {seed * 0x9E3779B97F4A7C15u, seed * 0xC2B2AE3D27D4EB4Fu | 1, window, seed | 1}};
       // A writer as large as the program's rewrites runs of many lines at once.
-      size_t capacity = window >= 1000 && seed % 3 == 0 ? platform::kIoBlockSize : kMinRewriteBuffer;
+      size_t capacity =
+          window >= 1000 && seed % 3 == 0 ? platform::kIoBlockSize : kMinRewriteBuffer;
       test::CoreRun run = RunCore(source, window, SIZE_MAX, keys, capacity);
       ASSERT_EQ(run.report, expected.report);
       ASSERT_EQ(run.text, expected.text)

@@ -218,10 +218,9 @@ PLATFORM_TARGET_AVX2 inline BlockClasses ClassifyBlock<Isa::kAvx2>(const uint8_t
       kLowSeparator, 0, 0, static_cast<char>(kHighSeparator | kColonBit | kLineEndBit),
       kLowSeparator | kJoinerBit, kLowSeparator, kLowSeparator, kLowSeparator, kHighSeparator));
   // By the high four bits: 0x, 2x and 3x; bytes from 40 hex up have no class.
-  const __m256i by_high = _mm256_broadcastsi128_si256(
-      _mm_setr_epi8(kLineEndBit, 0, kLowSeparator | kQuoteBit | kJoinerBit,
-                    static_cast<char>(kHighSeparator | kColonBit), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                    0, 0));
+  const __m256i by_high = _mm256_broadcastsi128_si256(_mm_setr_epi8(
+      kLineEndBit, 0, kLowSeparator | kQuoteBit | kJoinerBit,
+      static_cast<char>(kHighSeparator | kColonBit), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
   const __m256i low_half = _mm256_set1_epi8(0x0F);
   BlockClasses classes = {0, 0, 0, 0, 0};
   for (int half = 0; half < 2; ++half) {
@@ -585,11 +584,11 @@ inline bool ScanRun(const LineRun& run, Action& action) {
   auto classes_of = [&run](size_t b) { return run.classes[b]; };
   if (kLabelled) {
     auto labelled = [&run](size_t b) { return run.labelled[b]; };
-    return ScanBlocks<kRunBlocks>(run.text, 0, run.size, run.blocks, classes_of, labelled,
-                                  run.text, action);
+    return ScanBlocks<kRunBlocks>(run.text, 0, run.size, run.blocks, classes_of, labelled, run.text,
+                                  action);
   }
-  return ScanBlocks<kRunBlocks>(run.text, 0, run.size, run.blocks, classes_of, AllCounted,
-                                run.text, action);
+  return ScanBlocks<kRunBlocks>(run.text, 0, run.size, run.blocks, classes_of, AllCounted, run.text,
+                                action);
 }
 
 // ScanText() for base[from, to), read off the byte classes of its `blocks`
@@ -608,6 +607,7 @@ inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t block
   // either side.
   uint64_t word_bytes[kMaxBlocks + 2] = {};
   uint64_t joiners_inside[kMaxBlocks] = {};  // dropped from the text
+
   uint64_t string_carry = 0;  // all ones while a string goes on into the block
   uint64_t joiner_carry = 0;  // 1 when the block before ends with a joiner
   uint64_t escaped = 0;       // quotes and joiners that follow a joiner
@@ -678,8 +678,7 @@ inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Ac
   const uint8_t* base = text + open;
   size_t span = size - open;
   auto classes_of = [base](size_t b) { return ClassifyBlock(base + 64 * b); };
-  return ScanBlocks(base, 0, span, (span + 63) / 64, classes_of, AllCounted, text + start,
-                    action);
+  return ScanBlocks(base, 0, span, (span + 63) / 64, classes_of, AllCounted, text + start, action);
 }
 
 // ScanClosedStrings() for a text line shorter than kClassifiedLength whose

@@ -295,9 +295,8 @@ class WordTable {
   size_t length(size_t slot) const { return lengths_[slot + 1]; }
   int64_t count(size_t slot) const {
     size_t row = slot + 1;
-    uint32_t low = lengths_[row] <= internal::kShortWordLength
-                       ? short_index_[positions_[row]].count
-                       : long_index_[positions_[row]].count;
+    uint32_t low = lengths_[row] <= internal::kShortWordLength ? short_index_[positions_[row]].count
+                                                               : long_index_[positions_[row]].count;
     return counts_[row] + low;
   }
 

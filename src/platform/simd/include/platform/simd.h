@@ -25,8 +25,8 @@
 // single instructions for counting trailing zeros, clearing the lowest set
 // bit and shifting by a variable count) (PLATFORM_TARGET_AVX2), and inline
 // into it everything it calls (PLATFORM_FLATTEN), while the rest of the
-// program still runs on any x86-64 processor. platform::HasAvx2() chooses at run time; both paths give the
-// same results.
+// program still runs on any x86-64 processor. platform::HasAvx2() chooses at
+// run time; both paths give the same results.
 #if PLATFORM_HAS_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define PLATFORM_HAS_AVX2 1
 #include <immintrin.h>
