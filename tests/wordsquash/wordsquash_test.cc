@@ -589,9 +589,9 @@ TEST(PassesTest, RunsOfLinesAgreeWithLineByLine) {
   } kCases[] = {
       {"zero byte outside a string", "a: x\0y \"cave cave\"\n"s},
       {"zero byte inside a string", "a: \"ca\0ve cave\"\n"s},
-      {"159 bytes", "a: \""s.append(153, 'x').append(" cave\"\n")},
-      {"160 bytes, cut", "a: \""s.append(149, 'x').append(" cave cave\"\n")},
-      {"300 bytes, cut twice", "a: \""s.append(290, 'x').append(" cave\"\n")},
+      {"159 bytes", "a: \""s.append(148, 'x').append(" cave\"\n")},
+      {"160 bytes, cut", "a: \""s.append(144, 'x').append(" cave cave\"\n")},
+      {"300 bytes, cut twice", "a: \""s.append(289, 'x').append(" cave\"\n")},
       {"a quote in front of the label's colon", "  dc.b \"Score: the cave\",0\n"s},
       {"open string without a label", "  dc.b \"the cave,0\n"s},
       {"open string with a label", "a: dc.b \"the cave,0\n"s},
@@ -601,16 +601,20 @@ TEST(PassesTest, RunsOfLinesAgreeWithLineByLine) {
       {"no line end", "a: \"the cave\""s},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::string source = ordinary;
-    source.append(c.line);
-    if (c.line.back() == '\n') source.append(ordinary);
-    test::CoreRun by_runs = RunCore(source, SIZE_MAX, SIZE_MAX, kFixedSeed, platform::kIoBlockSize);
-    test::CoreRun by_lines = RunCore(source, 100);
-    EXPECT_EQ(by_runs.report, by_lines.report);
-    EXPECT_EQ(by_runs.text, by_lines.text);
-    EXPECT_EQ(by_runs.tables, by_lines.tables);
-    EXPECT_EQ(by_runs.flaws, by_lines.flaws);
+    // A comment line in front of it puts the line at every place in a block of
+    // 64 bytes, so that a long one touches up to four blocks.
+    for (size_t pad = 0; pad < 64; ++pad) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << pad << " bytes in front");
+      std::string source = ordinary;
+      source.append(";").append(pad, 'p').append("\n").append(c.line);
+      if (c.line.back() == '\n') source.append(ordinary);
+      test::CoreRun by_runs = RunCore(source, SIZE_MAX, SIZE_MAX, kFixedSeed, platform::kIoBlockSize);
+      test::CoreRun by_lines = RunCore(source, 100);
+      ASSERT_EQ(by_runs.report, by_lines.report);
+      ASSERT_EQ(by_runs.text, by_lines.text);
+      ASSERT_EQ(by_runs.tables, by_lines.tables);
+      ASSERT_EQ(by_runs.flaws, by_lines.flaws);
+    }
   }
 }
 

@@ -257,6 +257,9 @@ inline constexpr size_t kClassifiedLength = 128;
 // bytes long, so that each is one source line and one text line. The byte
 // classes of their blocks are known.
 inline constexpr size_t kRunBlocks = 64;
+// Blocks of 64 bytes that a text line touches at most, wherever it starts: a
+// line of kMaxLineLength bytes whose first byte is the last of a block.
+inline constexpr size_t kLineSpan = (63 + kMaxLineLength + 63) / 64;
 struct LineRun {
   const uint8_t* text = nullptr;
   size_t size = 0;    // of all the lines, kScanSlack readable bytes after them
@@ -266,7 +269,7 @@ struct LineRun {
   // When the statistics pass asks: the labelled lines, and their bytes, a bit
   // a byte.
   int64_t labels = 0;
-  uint64_t labelled[kRunBlocks + 2];
+  uint64_t labelled[kRunBlocks + kLineSpan - 1];  // with room for SetLineBits()
 };
 
 // Cuts a source into text lines. A line that the current window of the source
@@ -519,15 +522,16 @@ inline size_t FirstBitIn(MaskOf masks, size_t from, size_t to) {
 }
 
 // Sets bits [from, to] of a mask of blocks of 64, in which no bit after
-// `from` is set yet; to - from < kMaxLineLength, so that the bits span three
-// blocks at most, and the mask has two blocks more than it uses. With no
-// branch: whether a line goes on into the next block is as good as random.
+// `from` is set yet; to - from < kMaxLineLength, so that the bits span
+// kLineSpan blocks at most, and the mask has kLineSpan - 1 blocks more than
+// it uses. With no branch: how many blocks a line touches is as good as random.
 inline void SetLineBits(uint64_t* blocks, size_t from, size_t to) {
   size_t first = from / 64;
   size_t last = to / 64;
   blocks[first] |= ~uint64_t{0} << (from % 64);
-  blocks[first + 1] |= uint64_t{0} - uint64_t{last > first};
-  blocks[first + 2] |= uint64_t{0} - uint64_t{last > first + 1};
+  for (size_t k = 1; k < kLineSpan; ++k) {
+    blocks[first + k] |= uint64_t{0} - uint64_t{last >= first + k};
+  }
   blocks[last] &= ~uint64_t{0} >> (63 - to % 64);
 }
 
@@ -541,7 +545,9 @@ bool TextLines::NextRun(size_t max_size, LineRun* run) {
     run->classes[b] = ClassifyBlock<kIsa>(start + 64 * b);
     if (kLabelled) run->labelled[b] = 0;
   }
-  if (kLabelled) run->labelled[blocks] = run->labelled[blocks + 1] = 0;
+  if (kLabelled) {
+    for (size_t b = blocks; b < blocks + kLineSpan - 1; ++b) run->labelled[b] = 0;
+  }
   auto colons = [run](size_t b) { return run->classes[b].colons; };
   auto quotes = [run](size_t b) { return run->classes[b].quotes; };
   size_t line = 0;  // where the line being looked at starts
