@@ -261,18 +261,18 @@ class WordTable {
   // into the cache; Count() counts it. Words must be counted in their order.
   struct Prepared {
     internal::ShortKey key;
-    uint32_t hash;
+    size_t position;  // of the first probe
     size_t size;
   };
   Prepared Prepare(const uint8_t* word, size_t size) const {
     internal::ShortKey key = internal::FoldShort(word, size < kMinWordLength ? 0 : size);
-    uint32_t hash = internal::HashShort(key, seed_, product_);
+    size_t position = Position(internal::HashShort(key, seed_, product_));
 #if PLATFORM_HAS_SSE2
-    _mm_prefetch(reinterpret_cast<const char*>(&short_index_[Position(hash)]), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(&short_index_[position]), _MM_HINT_T0);
 #endif
-    return {key, hash, size};
+    return {key, position, size};
   }
-  void Count(const Prepared& word) { CountShort(word.key, word.hash, word.size); }
+  void Count(const Prepared& word) { CountShort(word.key, word.position, word.size); }
 
   // Counts one occurrence of `key` (a key of 17 to 31 characters, or blank).
   void Count(const WordKey& key) {
@@ -323,11 +323,12 @@ class WordTable {
   // CountWord() for 1 to kShortWordLength characters; a one-character word
   // becomes the blank key.
   void CountShortWord(const uint8_t* word, size_t size) { Count(Prepare(word, size)); }
-  // CountShortWord() of the folded `key` and its `hash`. The blank key is
-  // equal to an empty position, and is counted there: that count is no
-  // word's, and a word stored at that position later starts its own.
-  void CountShort(const internal::ShortKey& key, uint32_t hash, size_t size) {
-    for (size_t pos = Position(hash);; pos = (pos + 1) & (kIndexSize - 1)) {
+  // CountShortWord() of the folded `key`, whose first probe is at index
+  // position `first`. The blank key is equal to an empty position, and is
+  // counted there: that count is no word's, and a word stored at that
+  // position later starts its own.
+  void CountShort(const internal::ShortKey& key, size_t first, size_t size) {
+    for (size_t pos = first;; pos = (pos + 1) & (kIndexSize - 1)) {
       ShortEntry& at = short_index_[pos];
       if (((at.first ^ key.lanes[0]) | (at.second ^ key.lanes[1])) == 0) {
         return Increment(&at.count, at.row);
