@@ -132,58 +132,50 @@ uint8_t FirstCodeByte(const uint8_t* text, size_t size, const Dictionary& dictio
   return action.code_byte;
 }
 
-// The length of the line that starts at `text`, up to its line end: one
-// line of a LineRun.
-inline size_t RunLineLength(const uint8_t* text) {
-  return FindByte(text, kMaxLineLength, kLineEnd) + 1;
-}
-
-// The statistics pass, with the short lines classified by kIsa.
+// The statistics pass, with the byte classes found by kIsa.
 template <Isa kIsa>
 PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
   TextLines lines(source);
   CountAction action{stats->table};
   LineRun run;
-  // A labelled line holds a colon; the scan starts after the first one, so
-  // a quote in front of it is not seen.
-  auto count_line = [&](const uint8_t* text, size_t size, size_t colon) {
+  // A labelled line holds a colon, at `colon`; the scan starts after the
+  // first one, so a quote in front of it is not seen.
+  auto count_line = [&](const uint8_t* text, size_t size, size_t colon, bool scan_as_line) {
     if (colon == size) return;
     ++stats->labels;
-    ScanText(text, size, colon + 1, action);
+    if (scan_as_line) {
+      ScanLine(lines, text, size, colon + 1, action);
+    } else {
+      ScanText(text, size, colon + 1, action);
+    }
   };
   for (;;) {
     // Most of the source comes in runs of whole lines, scanned at once.
     if (lines.NextRun<kIsa, true>(kRunBlocks * 64, &run)) {
       if (ScanRun<true>(run, action)) [[likely]] {
         stats->labels += run.labels;
-        continue;
-      }
-      for (const uint8_t* text = run.text; text != run.text + run.size;) {
-        size_t size = RunLineLength(text);
-        count_line(text, size, FindByte(text, size, ':'));
-        text += size;
+      } else {
+        ForEachLine(run, [&](const uint8_t* text, size_t size) {
+          count_line(text, size, FindByte(text, size, ':'), false);
+        });
       }
       continue;
     }
     const uint8_t* text;
     size_t size;
     if (!lines.Next<kIsa>(&text, &size)) break;
-    if (lines.classified()) {
-      const BlockClasses* classes = lines.classes();
-      size_t colon = std::min(size, FirstBit(classes[0].colons, classes[1].colons));
-      if (colon == size) continue;
-      ++stats->labels;
-      ScanLine(lines, text, size, colon + 1, action);
-    } else {
-      count_line(text, size, FindByte(text, size, ':'));
-    }
+    const BlockClasses* classes = lines.classes();
+    count_line(text, size,
+               lines.classified() ? std::min(size, FirstBit(classes[0].colons, classes[1].colons))
+                                  : FindByte(text, size, ':'),
+               true);
   }
   action.Settle(stats);
   stats->bytes = lines.bytes();
   return source.failed() ? PassResult::kReadError : PassResult::kOk;
 }
 
-// The rewrite pass, with the short lines classified by kIsa.
+// The rewrite pass, with the byte classes found by kIsa.
 template <Isa kIsa>
 PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionary,
                            platform::Writer& out, RewriteNotes* notes) {
@@ -218,21 +210,17 @@ PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
           // others are whole source lines without a flaw.
           end_line();
           line.line += run.lines - 1;
-          continue;
+        } else {
+          ForEachLine(run, [&](const uint8_t* text, size_t size) {
+            if (line.code_byte == 0) line.code_byte = FirstCodeByte(text, size, dictionary);
+            end_line();
+          });
         }
-        for (const uint8_t* text = run.text; text != run.text + run.size;) {
-          size_t size = RunLineLength(text);
-          if (line.code_byte == 0) line.code_byte = FirstCodeByte(text, size, dictionary);
+      } else {
+        ForEachLine(run, [&](const uint8_t* text, size_t size) {
+          rewrite_line(text, size, false);
           end_line();
-          text += size;
-        }
-        continue;
-      }
-      for (const uint8_t* text = run.text; text != run.text + run.size;) {
-        size_t size = RunLineLength(text);
-        rewrite_line(text, size, false);
-        end_line();
-        text += size;
+        });
       }
       continue;
     }

@@ -262,14 +262,16 @@ inline constexpr size_t kRunBlocks = 64;
 inline constexpr size_t kLineSpan = (63 + kMaxLineLength + 63) / 64;
 struct LineRun {
   const uint8_t* text = nullptr;
-  size_t size = 0;    // of all the lines, kScanSlack readable bytes after them
-  size_t blocks = 0;  // that hold them, (size + 63) / 64
+  size_t size = 0;  // of all the lines, kScanSlack readable bytes after them
   int64_t lines = 0;
   BlockClasses classes[kRunBlocks];
   // When the statistics pass asks: the labelled lines, and their bytes, a bit
   // a byte.
   int64_t labels = 0;
   uint64_t labelled[kRunBlocks + kLineSpan - 1];  // with room for SetLineBits()
+
+  // The blocks that hold the lines.
+  size_t blocks() const { return (size + 63) / 64; }
 };
 
 // Cuts a source into text lines. A line that the current window of the source
@@ -574,7 +576,6 @@ ended:
   if (lines == 0) return false;
   run->text = start;
   run->size = line;
-  run->blocks = (line + 63) / 64;
   run->lines = lines;
   run->labels = labels;
   reader_.Skip(line);
@@ -588,13 +589,19 @@ ended:
 template <bool kLabelled = false, class Action>
 inline bool ScanRun(const LineRun& run, Action& action) {
   auto classes_of = [&run](size_t b) { return run.classes[b]; };
-  if (kLabelled) {
-    auto labelled = [&run](size_t b) { return run.labelled[b]; };
-    return ScanBlocks<kRunBlocks>(run.text, 0, run.size, run.blocks, classes_of, labelled, run.text,
-                                  action);
-  }
-  return ScanBlocks<kRunBlocks>(run.text, 0, run.size, run.blocks, classes_of, AllCounted, run.text,
+  auto counted = [&run](size_t b) { return kLabelled ? run.labelled[b] : ~uint64_t{0}; };
+  return ScanBlocks<kRunBlocks>(run.text, 0, run.size, run.blocks(), classes_of, counted, run.text,
                                 action);
+}
+
+// Calls line(text, size) for each line of `run`, in order.
+template <class Line>
+inline void ForEachLine(const LineRun& run, Line line) {
+  for (const uint8_t* text = run.text; text != run.text + run.size;) {
+    size_t size = FindByte(text, kMaxLineLength, kLineEnd) + 1;
+    line(text, size);
+    text += size;
+  }
 }
 
 // ScanText() for base[from, to), read off the byte classes of its `blocks`
