@@ -12,8 +12,10 @@ namespace {
 // blank key does: counting it changes no word's count.
 struct CountAction {
   explicit CountAction(WordTable& word_table)
-      : table(word_table), blank(word_table.Prepare(kNoWord, 0)), waiting(blank) {}
+      : table(&word_table), blank(word_table.Prepare(kNoWord, 0)), waiting(blank) {}
 
+  // Only the words are looked at.
+  static constexpr bool kIgnoresGaps = true;
   void Gap(const uint8_t*, size_t) {}
   // Characters of a string still open at the line end are no word.
   void Pending(const uint8_t*, size_t) {}
@@ -22,26 +24,27 @@ struct CountAction {
     // that find the table full.
     ++words;
     if (size > internal::kShortWordLength) [[unlikely]] {
-      table.Count(waiting);
+      table->Count(waiting);
       waiting = blank;
-      table.CountWord(word, size);
+      table->CountWord(word, size);
       return;
     }
-    WordTable::Prepared next = table.Prepare(word, size);
-    table.Count(waiting);
+    WordTable::Prepared next = table->Prepare(word, size);
+    table->Count(waiting);
     waiting = next;
   }
   // Counts the word still waiting, and adds the words to `stats`.
   void Settle(Statistics* stats) {
-    table.Count(waiting);
+    table->Count(waiting);
     waiting = blank;
     stats->words += words;
     words = 0;
   }
 
   static constexpr uint8_t kNoWord[internal::kShortWordLength] = {};
-  WordTable& table;
-  const WordTable::Prepared blank;
+  // Not references, nor const, so that CountRun() can copy the action back.
+  WordTable* table;
+  WordTable::Prepared blank;
   WordTable::Prepared waiting;
   int64_t words = 0;  // added to the statistics by Settle()
 };
@@ -132,6 +135,27 @@ uint8_t FirstCodeByte(const uint8_t* text, size_t size, const Dictionary& dictio
   return action.code_byte;
 }
 
+// The words of a run of lines, counted in a function of its own on a copy of
+// the action: the compiler then keeps the waiting word and the totals in
+// registers, where in the whole pass it keeps them in memory.
+inline bool CountRunWith(const LineRun& run, CountAction& action) {
+  CountAction local = action;
+  bool scanned = ScanRun<true>(run, local);
+  action = local;
+  return scanned;
+}
+template <Isa kIsa>
+PLATFORM_NOINLINE bool CountRun(const LineRun& run, CountAction& action) {
+  return CountRunWith(run, action);
+}
+#if PLATFORM_HAS_AVX2
+template <>
+PLATFORM_NOINLINE PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN bool CountRun<Isa::kAvx2>(
+    const LineRun& run, CountAction& action) {
+  return CountRunWith(run, action);
+}
+#endif
+
 // The statistics pass, with the byte classes found by kIsa.
 template <Isa kIsa>
 PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
@@ -152,7 +176,7 @@ PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
   for (;;) {
     // Most of the source comes in runs of whole lines, scanned at once.
     if (lines.NextRun<kIsa, true>(kRunBlocks * 64, &run)) {
-      if (ScanRun<true>(run, action)) [[likely]] {
+      if (CountRun<kIsa>(run, action)) [[likely]] {
         stats->labels += run.labels;
       } else {
         ForEachLine(run, [&](const uint8_t* text, size_t size) {

@@ -604,6 +604,33 @@ inline void ForEachLine(const LineRun& run, Line line) {
   }
 }
 
+// Calls word(offset, length) for each run of set bits of the mask
+// word_bytes[1, blocks + 1), in order; word_bytes[0] and word_bytes[blocks + 1]
+// are blank.
+template <class Word>
+inline void ForEachWord(const uint64_t* word_bytes, size_t blocks, Word word) {
+  for (size_t b = 0; b < blocks; ++b) {
+    uint64_t w = word_bytes[b + 1];
+    uint64_t firsts = w & ~((w << 1) | (word_bytes[b] >> 63));
+    while (firsts != 0) {
+      unsigned k = static_cast<unsigned>(std::countr_zero(firsts));
+      firsts &= firsts - 1;
+      // The bytes from the word on that are no word bytes, across into the
+      // next block; a word of 64 bytes or more is rare.
+      uint64_t ends = (~w >> k) | ((~word_bytes[b + 2] << 1) << (63 - k));
+      size_t length = ends != 0 ? static_cast<size_t>(std::countr_zero(ends))
+                                : RunLengthFrom(word_bytes + 1, b, k);
+      word(64 * b + k, length);
+    }
+  }
+}
+
+// Whether an action says that it does nothing with gaps
+// (static constexpr bool kIgnoresGaps = true), so that where they fall need
+// not be found.
+template <class Action>
+inline constexpr bool kIgnoresGaps = requires { requires Action::kIgnoresGaps; };
+
 // ScanText() for base[from, to), read off the byte classes of its `blocks`
 // blocks (at most kMaxBlocks), where classes_of(b) gives those of
 // base[64 * b, 64 * b + 64): strings are found from the parity of the quotes
@@ -642,30 +669,26 @@ inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t block
   }
   if ((escaped | string_carry | open) != 0) return false;
 
+  // An action that does nothing with gaps takes the words alone; then the
+  // joiners, which only cut gaps, need not be placed either.
+  if constexpr (kIgnoresGaps<Action>) {
+    ForEachWord(word_bytes, blocks, [&](size_t word, size_t length) {
+      action.Word(base + word, length);
+    });
+    return true;
+  }
   BitCursor joiner(joiners_inside, blocks);
   size_t next_joiner = joiner.Next();
-  for (size_t b = 0; b < blocks; ++b) {
-    uint64_t w = word_bytes[b + 1];
-    uint64_t firsts = w & ~((w << 1) | (word_bytes[b] >> 63));
-    while (firsts != 0) {
-      unsigned k = static_cast<unsigned>(std::countr_zero(firsts));
-      firsts &= firsts - 1;
-      size_t word = 64 * b + k;
-      // The bytes from the word on that are no word bytes, across into the
-      // next block; a word of 64 bytes or more is rare.
-      uint64_t ends = (~w >> k) | ((~word_bytes[b + 2] << 1) << (63 - k));
-      size_t length = ends != 0 ? static_cast<size_t>(std::countr_zero(ends))
-                                : RunLengthFrom(word_bytes + 1, b, k);
-      while (next_joiner < word) [[unlikely]] {
-        action.Gap(done, static_cast<size_t>(base + next_joiner - done));
-        done = base + next_joiner + 1;
-        next_joiner = joiner.Next();
-      }
-      action.Gap(done, static_cast<size_t>(base + word - done));
-      action.Word(base + word, length);
-      done = base + word + length;
+  ForEachWord(word_bytes, blocks, [&](size_t word, size_t length) {
+    while (next_joiner < word) [[unlikely]] {
+      action.Gap(done, static_cast<size_t>(base + next_joiner - done));
+      done = base + next_joiner + 1;
+      next_joiner = joiner.Next();
     }
-  }
+    action.Gap(done, static_cast<size_t>(base + word - done));
+    action.Word(base + word, length);
+    done = base + word + length;
+  });
   while (next_joiner != BitCursor::kNone) [[unlikely]] {
     action.Gap(done, static_cast<size_t>(base + next_joiner - done));
     done = base + next_joiner + 1;

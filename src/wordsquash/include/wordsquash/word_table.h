@@ -241,8 +241,8 @@ class WordTable {
   void Seed(const HashSeed& seed);
   const HashSeed& seed() const { return seed_; }
 
-  // Counts one word of the text, word[0, size), of any size, with
-  // word[0, kKeySize) readable: a stored word's count grows by one; a new word
+  // Counts one word of the text, word[0, size), of any size and with no zero
+  // byte (which ends a line's text), with word[0, kKeySize) readable: a stored word's count grows by one; a new word
   // of 2 to 31 characters takes the next free slot with a count of 1, unless
   // every slot is taken. Shorter and longer words change nothing. No branch
   // depends on the word's length, which in text is as good as random: such a
@@ -262,7 +262,6 @@ class WordTable {
   struct Prepared {
     internal::ShortKey key;
     size_t position;  // of the first probe
-    size_t size;
   };
   Prepared Prepare(const uint8_t* word, size_t size) const {
     internal::ShortKey key = internal::FoldShort(word, size < kMinWordLength ? 0 : size);
@@ -270,9 +269,9 @@ class WordTable {
 #if PLATFORM_HAS_SSE2
     _mm_prefetch(reinterpret_cast<const char*>(&short_index_[position]), _MM_HINT_T0);
 #endif
-    return {key, position, size};
+    return {key, position};
   }
-  void Count(const Prepared& word) { CountShort(word.key, word.position, word.size); }
+  void Count(const Prepared& word) { CountShort(word.key, word.position); }
 
   // Counts one occurrence of `key` (a key of 17 to 31 characters, or blank).
   void Count(const WordKey& key) {
@@ -312,7 +311,9 @@ class WordTable {
   // Stores a new word in the next free slot, unless every slot is taken, and
   // has index position `pos` of its index find it.
   size_t Store(const WordKey& key, size_t pos);
-  void InsertShort(const internal::ShortKey& key, size_t size, size_t pos);
+  // The key comes in its two lanes, not by reference, so that a caller's key
+  // can stay in registers.
+  void InsertShort(uint64_t first, uint64_t second, size_t pos);
   void InsertLong(const WordKey& key, uint32_t tag, size_t pos);
 
   // The top bits of a hash choose the index position: they depend on every
@@ -327,13 +328,13 @@ class WordTable {
   // position `first`. The blank key is equal to an empty position, and is
   // counted there: that count is no word's, and a word stored at that
   // position later starts its own.
-  void CountShort(const internal::ShortKey& key, size_t first, size_t size) {
+  void CountShort(const internal::ShortKey& key, size_t first) {
     for (size_t pos = first;; pos = (pos + 1) & (kIndexSize - 1)) {
       ShortEntry& at = short_index_[pos];
       if (((at.first ^ key.lanes[0]) | (at.second ^ key.lanes[1])) == 0) {
         return Increment(&at.count, at.row);
       }
-      if (at.row == 0) return InsertShort(key, size, pos);
+      if (at.row == 0) return InsertShort(key.lanes[0], key.lanes[1], pos);
     }
   }
 

@@ -19,6 +19,14 @@
 #define PLATFORM_HAS_SSE2 0
 #endif
 
+// A function that the compiler keeps out of its callers, so that a hot loop
+// in it gets the registers to itself.
+#if defined(__GNUC__)
+#define PLATFORM_NOINLINE __attribute__((noinline))
+#else
+#define PLATFORM_NOINLINE
+#endif
+
 // Whether the cores may also carry AVX2 paths, for the processors that have
 // it: GCC and clang on x86 compile a function for AVX2 alone, with the bit
 // instructions that every processor with AVX2 has as well (BMI1 and BMI2:
