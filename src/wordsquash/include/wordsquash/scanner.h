@@ -672,9 +672,8 @@ inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t block
   // An action that does nothing with gaps takes the words alone; then the
   // joiners, which only cut gaps, need not be placed either.
   if constexpr (kIgnoresGaps<Action>) {
-    ForEachWord(word_bytes, blocks, [&](size_t word, size_t length) {
-      action.Word(base + word, length);
-    });
+    ForEachWord(word_bytes, blocks,
+                [&](size_t word, size_t length) { action.Word(base + word, length); });
     return true;
   }
   BitCursor joiner(joiners_inside, blocks);
