@@ -205,6 +205,32 @@ inline ShortKey FoldShort(const uint8_t* word, size_t size) {
 #endif
 }
 
+// For each size up to kShortWordLength, the bytes that the key of a word of
+// that size keeps; a word shorter than kMinWordLength keeps none and folds
+// to the blank key.
+struct StoredMasks {
+  alignas(16) uint8_t rows[kShortWordLength + 1][16] = {};
+  constexpr StoredMasks() {
+    for (size_t size = kMinWordLength; size <= kShortWordLength; ++size) {
+      for (size_t i = 0; i < size; ++i) rows[size][i] = 0xFF;
+    }
+  }
+};
+inline constexpr StoredMasks kStoredMasks;
+
+// FoldShort() for a word to be stored: one shorter than kMinWordLength gives
+// the blank key.
+inline ShortKey FoldStored(const uint8_t* word, size_t size) {
+  assert(size <= kShortWordLength);
+#if PLATFORM_HAS_SSE2
+  __m128i v = FoldSixteen(word, kStoredMasks.rows[size]);
+  return {{static_cast<uint64_t>(_mm_cvtsi128_si64(v)),
+           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)))}};
+#else
+  return FoldShortPlain(word, size < kMinWordLength ? 0 : size);
+#endif
+}
+
 // Hash() of a key whose last two lanes are zero; `product` is keys[2] * keys[3].
 inline uint32_t HashShort(const ShortKey& key, const HashSeed& seed, uint64_t product) {
   uint64_t h = (key.lanes[0] + seed.keys[0]) * (key.lanes[1] + seed.keys[1]) + product;
@@ -255,23 +281,27 @@ class WordTable {
     Count(key);
   }
 
+ private:
+  struct ShortEntry;
+
+ public:
   // CountWord() in two steps for a word of at most kShortWordLength
   // characters, so that a caller can start on the next word before this one
   // is counted: Prepare() folds and hashes it and has its index entry fetched
   // into the cache; Count() counts it. Words must be counted in their order.
   struct Prepared {
     internal::ShortKey key;
-    size_t position;  // of the first probe
+    ShortEntry* first;  // the index position of the first probe
   };
-  Prepared Prepare(const uint8_t* word, size_t size) const {
-    internal::ShortKey key = internal::FoldShort(word, size < kMinWordLength ? 0 : size);
-    size_t position = Position(internal::HashShort(key, seed_, product_));
+  Prepared Prepare(const uint8_t* word, size_t size) {
+    internal::ShortKey key = internal::FoldStored(word, size);
+    ShortEntry* first = &short_index_[Position(internal::HashShort(key, seed_, product_))];
 #if PLATFORM_HAS_SSE2
-    _mm_prefetch(reinterpret_cast<const char*>(&short_index_[position]), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(first), _MM_HINT_T0);
 #endif
-    return {key, position};
+    return {key, first};
   }
-  void Count(const Prepared& word) { CountShort(word.key, word.position); }
+  void Count(const Prepared& word) { CountShort(word.key, word.first); }
 
   // Counts one occurrence of `key` (a key of 17 to 31 characters, or blank).
   void Count(const WordKey& key) {
@@ -328,13 +358,14 @@ class WordTable {
   // position `first`. The blank key is equal to an empty position, and is
   // counted there: that count is no word's, and a word stored at that
   // position later starts its own.
-  void CountShort(const internal::ShortKey& key, size_t first) {
-    for (size_t pos = first;; pos = (pos + 1) & (kIndexSize - 1)) {
-      ShortEntry& at = short_index_[pos];
-      if (((at.first ^ key.lanes[0]) | (at.second ^ key.lanes[1])) == 0) {
-        return Increment(&at.count, at.row);
+  void CountShort(const internal::ShortKey& key, ShortEntry* first) {
+    for (ShortEntry* at = first;; at = at + 1 == short_index_ + kIndexSize ? short_index_ : at + 1) {
+      if (((at->first ^ key.lanes[0]) | (at->second ^ key.lanes[1])) == 0) {
+        return Increment(&at->count, at->row);
       }
-      if (at.row == 0) return InsertShort(key.lanes[0], key.lanes[1], pos);
+      if (at->row == 0) {
+        return InsertShort(key.lanes[0], key.lanes[1], static_cast<size_t>(at - short_index_));
+      }
     }
   }
 
@@ -361,7 +392,7 @@ class WordTable {
   // index each. A position of the first holds the first two lanes of its word,
   // so that the word is found without reading its row, the row (0 for an
   // empty position) and the low 32 bits of the word's count.
-  struct ShortEntry {
+  struct ShortEntry {  // declared above, for Prepared
     uint64_t first;
     uint64_t second;
     uint32_t row;
