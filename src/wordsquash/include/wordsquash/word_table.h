@@ -359,7 +359,8 @@ class WordTable {
   // counted there: that count is no word's, and a word stored at that
   // position later starts its own.
   void CountShort(const internal::ShortKey& key, ShortEntry* first) {
-    for (ShortEntry* at = first;; at = at + 1 == short_index_ + kIndexSize ? short_index_ : at + 1) {
+    ShortEntry* const end = short_index_ + kIndexSize;
+    for (ShortEntry* at = first;; at = at + 1 == end ? short_index_ : at + 1) {
       if (((at->first ^ key.lanes[0]) | (at->second ^ key.lanes[1])) == 0) {
         return Increment(&at->count, at->row);
       }
