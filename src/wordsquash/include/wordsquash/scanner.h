@@ -652,9 +652,13 @@ inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t block
   uint64_t joiner_carry = 0;  // 1 when the block before ends with a joiner
   uint64_t escaped = 0;       // quotes and joiners that follow a joiner
   uint64_t open = 0;          // line ends inside a string
+  // Only the blocks that hold `from` or `to` are cut; those between are
+  // whole.
+  size_t whole_from = from / 64 + 1;
+  size_t whole_to = to / 64;
   for (size_t b = 0; b < blocks; ++b) {
     BlockClasses classes = classes_of(b);
-    uint64_t valid = Span(from, to, b);
+    uint64_t valid = b >= whole_from && b < whole_to ? ~uint64_t{0} : Span(from, to, b);
     uint64_t quotes = classes.quotes & valid;
     uint64_t joiners = classes.joiners & valid;
     escaped |= ((joiners << 1) | joiner_carry) & (quotes | joiners);
