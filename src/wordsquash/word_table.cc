@@ -99,12 +99,17 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   if (length > internal::kShortWordLength) return;
   pos = home;
   while (short_index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);
-  short_index_[pos] = static_cast<uint16_t>(row * sizeof(ShortRow));
+  // The code's text is 6 or 7 bytes long, the word 1 to 16.
+  int64_t change = static_cast<int64_t>(n) - static_cast<int64_t>(length);
+  static_assert(kShortRowSize == sizeof(ShortRow) && kShortRowSize == 1 << kChangeBits);
+  static_assert(7 - 1 < 16 && 6 - static_cast<int64_t>(internal::kShortWordLength) >= -16);
+  short_index_[pos] = static_cast<uint16_t>(row * kShortRowSize |
+                                            (static_cast<uint64_t>(change) & (kShortRowSize - 1)));
+  assert(LengthChange(short_index_[pos]) == change);
   ShortRow& short_row = short_rows_[row];
   short_row.word[0] = key.lanes[0];
   short_row.word[1] = key.lanes[1];
   short_row.patch = key.lanes[0] ^ code_texts_[row][0];
-  short_row.length_change = static_cast<int64_t>(n) - static_cast<int64_t>(length);
 }
 
 void ChooseDictionary(const WordTable& table, Dictionary* dictionary) {

@@ -459,7 +459,9 @@ class Dictionary {
       first = ShortRowAt(at).word[0] ^ key.lanes[0];
       second = ShortRowAt(at).word[1] ^ key.lanes[1];
     }
-    *length = size + static_cast<size_t>(ShortRowAt(at).length_change);
+    // The length comes from the index position alone, not from the row, so
+    // that where the next word is written need not wait for the row.
+    *length = size + static_cast<size_t>(LengthChange(at));
     // At an entry `second` is zero, as is the second lane of a code's text;
     // at row 0 it is the key's second lane.
     return {{key.lanes[0] ^ ShortRowAt(at).patch, second}};
@@ -504,21 +506,30 @@ class Dictionary {
   uint8_t lengths_[kRows] = {};
   int64_t counts_[kRows] = {};
   uint8_t index_[kIndexSize] = {};  // row of the entry; 0 is empty
-  // An entry of at most kShortWordLength characters: its first two lanes,
-  // what turns its first lane into the text of its code, and the length of
-  // that text less the word's. Row 0, which no entry uses, is all zero.
-  struct ShortRow {
+  // An entry of at most kShortWordLength characters: its first two lanes and
+  // what turns its first lane into the text of its code. Row 0, which no
+  // entry uses, is all zero.
+  static constexpr size_t kShortRowSize = 32;
+  struct alignas(kShortRowSize) ShortRow {
     uint64_t word[2];
     uint64_t patch;
-    int64_t length_change;
   };
   ShortRow short_rows_[kRows] = {};
-  // Where the short entry's row starts in short_rows_, in bytes, so that a
-  // probe needs no multiplication; 0 is empty.
+  // A position of the short entries' index holds where the entry's row
+  // starts in short_rows_, in bytes, so that a probe needs no multiplication,
+  // and in the low five bits, which that offset leaves clear, the length of
+  // the code's text less the word's, from -16 to 15; 0 is empty, a change
+  // of 0 included.
   uint16_t short_index_[kIndexSize] = {};
   static_assert(sizeof short_rows_ <= 65536);
-  const ShortRow& ShortRowAt(size_t offset) const {
-    return *reinterpret_cast<const ShortRow*>(reinterpret_cast<const char*>(short_rows_) + offset);
+  static constexpr size_t kChangeBits = 5;
+  const ShortRow& ShortRowAt(size_t at) const {
+    return *reinterpret_cast<const ShortRow*>(reinterpret_cast<const char*>(short_rows_) +
+                                              (at & ~(kShortRowSize - 1)));
+  }
+  static int64_t LengthChange(size_t at) {
+    // The low five bits, sign-extended.
+    return static_cast<int64_t>(static_cast<int8_t>(static_cast<uint8_t>(at << 3))) >> 3;
   }
   size_t size_ = 0;
 };
