@@ -76,8 +76,7 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   if (size_ == kMaxDictionarySize || !MakeKey(word, length, &key)) return;
   assert(Lookup(key) == 0);  // each word becomes one entry
   size_t row = ++size_;
-  size_t home = internal::Hash(key, seed_) >> (32 - kIndexBits);
-  size_t pos = home;
+  size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
   while (index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);
   index_[pos] = static_cast<uint8_t>(row);
   std::memcpy(words_[row], key.lanes, kKeySize);
@@ -97,15 +96,11 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   code_lengths_[row] = static_cast<uint8_t>(n);
   // A code's text fits the first lane.
   if (length > internal::kShortWordLength) return;
-  pos = home;
+  pos = ShortPosition({{key.lanes[0], key.lanes[1]}});
   while (short_index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);
-  // The code's text is 6 or 7 bytes long, the word 1 to 16.
-  int64_t change = static_cast<int64_t>(n) - static_cast<int64_t>(length);
-  static_assert(kShortRowSize == sizeof(ShortRow) && kShortRowSize == 1 << kChangeBits);
-  static_assert(7 - 1 < 16 && 6 - static_cast<int64_t>(internal::kShortWordLength) >= -16);
-  short_index_[pos] = static_cast<uint16_t>(row * kShortRowSize |
-                                            (static_cast<uint64_t>(change) & (kShortRowSize - 1)));
-  assert(LengthChange(short_index_[pos]) == change);
+  static_assert(kShortRowSize == sizeof(ShortRow));
+  assert(n <= kCodeLengthMask);
+  short_index_[pos] = static_cast<uint16_t>(row * kShortRowSize | n);
   ShortRow& short_row = short_rows_[row];
   short_row.word[0] = key.lanes[0];
   short_row.word[1] = key.lanes[1];

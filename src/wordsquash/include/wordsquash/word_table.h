@@ -447,7 +447,7 @@ class Dictionary {
   // key itself for row 0, whose patch is zero.
   internal::ShortKey RewriteShort(const internal::ShortKey& key, size_t size,
                                   size_t* length) const {
-    size_t pos = internal::HashShort(key, seed_, product_) >> (32 - kIndexBits);
+    size_t pos = ShortPosition(key);
     size_t at = short_index_[pos];
     uint64_t first = ShortRowAt(at).word[0] ^ key.lanes[0];
     uint64_t second = ShortRowAt(at).word[1] ^ key.lanes[1];
@@ -461,7 +461,8 @@ class Dictionary {
     }
     // The length comes from the index position alone, not from the row, so
     // that where the next word is written need not wait for the row.
-    *length = size + static_cast<size_t>(LengthChange(at));
+    size_t code_length = at & kCodeLengthMask;
+    *length = code_length != 0 ? code_length : size;
     // At an entry `second` is zero, as is the second lane of a code's text;
     // at row 0 it is the key's second lane.
     return {{key.lanes[0] ^ ShortRowAt(at).patch, second}};
@@ -517,19 +518,21 @@ class Dictionary {
   ShortRow short_rows_[kRows] = {};
   // A position of the short entries' index holds where the entry's row
   // starts in short_rows_, in bytes, so that a probe needs no multiplication,
-  // and in the low five bits, which that offset leaves clear, the length of
-  // the code's text less the word's, from -16 to 15; 0 is empty, a change
-  // of 0 included.
+  // and in the low bits, which that offset leaves clear, the length of the
+  // code's text; 0 is empty.
   uint16_t short_index_[kIndexSize] = {};
   static_assert(sizeof short_rows_ <= 65536);
-  static constexpr size_t kChangeBits = 5;
+  static constexpr size_t kCodeLengthMask = 7;  // a code's text is 6 or 7 bytes long
+  static_assert(kCodeLengthMask < kShortRowSize);
+  // The first probe of a short entry's key: the top bits of its hash less the
+  // constant term, which would only move every position alike, and is one
+  // addition less on the way to where the next word is written.
+  size_t ShortPosition(const internal::ShortKey& key) const {
+    return ((key.lanes[0] + seed_.keys[0]) * (key.lanes[1] + seed_.keys[1])) >> (64 - kIndexBits);
+  }
   const ShortRow& ShortRowAt(size_t at) const {
     return *reinterpret_cast<const ShortRow*>(reinterpret_cast<const char*>(short_rows_) +
                                               (at & ~(kShortRowSize - 1)));
-  }
-  static int64_t LengthChange(size_t at) {
-    // The low five bits, sign-extended.
-    return static_cast<int64_t>(static_cast<int8_t>(static_cast<uint8_t>(at << 3))) >> 3;
   }
   size_t size_ = 0;
 };
