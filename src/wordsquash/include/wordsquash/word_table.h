@@ -416,7 +416,6 @@ class Dictionary {
   void Seed(const HashSeed& seed) {
     assert(size_ == 0);
     seed_ = seed;
-    product_ = seed.keys[2] * seed.keys[3];
   }
 
   // Appends a word that is not yet an entry, seen `count` times; ignored
@@ -497,7 +496,6 @@ class Dictionary {
   }
 
   HashSeed seed_ = kFixedSeed;
-  uint64_t product_ = kFixedSeed.keys[2] * kFixedSeed.keys[3];
   // Row 0 is the never-matching word: all bytes FF, while every key ends in a
   // zero byte.
   alignas(16) uint64_t words_[kRows][kKeySize / 8] = {
