@@ -475,7 +475,7 @@ class Dictionary {
  private:
   // Sparse enough that a word which is no entry nearly always meets an empty
   // position at once.
-  static constexpr int kIndexBits = 11;
+  static constexpr int kIndexBits = 12;
   static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
   static constexpr size_t kRows = kMaxDictionarySize + 1;
 
