@@ -39,7 +39,7 @@ int Reader::Refill() { return Fill() ? *pos_++ : kEnd; }
 void Writer::Append(const void* data, size_t size) {
   const uint8_t* p = static_cast<const uint8_t*>(data);
   while (size > 0) {
-    if (pos_ == end_) Drain();
+    if (pos_ == end_) MakeRoom(1);
     size_t room = static_cast<size_t>(end_ - pos_);
     size_t n = size < room ? size : room;
     std::memcpy(pos_, p, n);
@@ -63,6 +63,15 @@ void Writer::AppendDecimal(long long value) {
   } while (magnitude != 0);
   if (value < 0) *--p = '-';
   Append(p, static_cast<size_t>(digits + sizeof digits - p));
+}
+
+void Writer::MakeRoom(size_t wanted) {
+  size_t buffered = static_cast<size_t>(pos_ - begin_);
+  size_t rest = buffered % kWriteUnit;
+  if (buffered == rest || capacity() - rest < wanted) return Drain();
+  if (!failed_) failed_ = !sink_.Write(begin_, buffered - rest);
+  std::memmove(begin_, begin_ + buffered - rest, rest);
+  pos_ = begin_ + rest;
 }
 
 void Writer::Drain() {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/byte_streams.h"
 #include "support/test_util.h"
@@ -75,6 +78,48 @@ TEST(ByteIoTest, DecimalsAndReservedSpans) {
   writer.Commit(span);
   ASSERT_TRUE(writer.Finish());
   EXPECT_EQ(out, "0 7 -12 255 2147483647 -9223372036854775808 abcdefgh");
+}
+
+// Records the size of every write, and keeps the bytes.
+class CountingSink final : public ByteSink {
+ public:
+  bool Write(const uint8_t* data, size_t size) override {
+    bytes.append(reinterpret_cast<const char*>(data), size);
+    sizes.push_back(size);
+    return true;
+  }
+  std::string bytes;
+  std::vector<size_t> sizes;
+};
+
+// A full writer writes whole units and keeps the rest, unless the span asked
+// for would then not fit: the bytes come out as they went in either way.
+TEST(ByteIoTest, FullWriterWritesWholeUnits) {
+  const std::string data = test::RandomBytes(200000, 256, 3);
+  for (size_t span : {size_t{1}, size_t{100}, size_t{3000}, size_t{9000}, size_t{12288}}) {
+    SCOPED_TRACE(span);
+    CountingSink sink;
+    std::vector<uint8_t> buffer(3 * kWriteUnit);
+    Writer writer(sink, buffer.data(), buffer.size());
+    for (size_t at = 0, round = 0; at < data.size(); ++round) {
+      // Spans of the given size, filled in whole or in part, between single
+      // bytes.
+      size_t n = std::min(round % 2 == 0 ? span : span - span / 3, data.size() - at);
+      uint8_t* p = writer.Reserve(span);
+      std::memcpy(p, data.data() + at, n);
+      writer.Commit(p + n);
+      at += n;
+      if (at < data.size()) writer.Put(static_cast<uint8_t>(data[at++]));
+    }
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_EQ(sink.bytes, data);
+    // Only a span too large to fit beside the rest makes an uneven write.
+    if (span <= 2 * kWriteUnit) {
+      for (size_t k = 0; k + 1 < sink.sizes.size(); ++k) {
+        EXPECT_EQ(sink.sizes[k] % kWriteUnit, 0u) << k;
+      }
+    }
+  }
 }
 
 }  // namespace

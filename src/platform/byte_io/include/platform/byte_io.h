@@ -17,6 +17,9 @@ namespace platform {
 // Size of the block that file sources read and file sinks write per system
 // call. Large, page-aligned blocks are what make the buffered streams fast.
 inline constexpr size_t kIoBlockSize = 256 * 1024;
+// What Writer writes at a time while it is full: a multiple of the page size
+// of the systems it runs on.
+inline constexpr size_t kWriteUnit = 4096;
 
 // A block of I/O storage aligned to a page, meant to be declared static.
 struct alignas(4096) IoBlock {
@@ -112,7 +115,7 @@ class Writer {
   Writer& operator=(const Writer&) = delete;
 
   void Put(uint8_t b) {
-    if (pos_ == end_) Drain();
+    if (pos_ == end_) MakeRoom(1);
     *pos_++ = b;
   }
   void Append(const void* data, size_t size);
@@ -127,7 +130,7 @@ class Writer {
   // the capacity). Write into it, then Commit() the end of what was written.
   uint8_t* Reserve(size_t size) {
     assert(size <= static_cast<size_t>(end_ - begin_));
-    if (static_cast<size_t>(end_ - pos_) < size) Drain();
+    if (static_cast<size_t>(end_ - pos_) < size) MakeRoom(size);
     return pos_;
   }
   void Commit(uint8_t* new_pos) {
@@ -142,6 +145,12 @@ class Writer {
   bool failed() const { return failed_; }
 
  private:
+  // Writes what the storage holds, so that `wanted` bytes fit after it. When
+  // the storage is full, that is a whole number of kWriteUnit bytes, and the
+  // rest moves to its front: a file system takes whole pages written at once
+  // faster than pages begun by one write and finished by the next.
+  void MakeRoom(size_t wanted);
+  // Writes all that the storage holds.
   void Drain();
 
   ByteSink& sink_;
