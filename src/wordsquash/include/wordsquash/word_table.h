@@ -267,12 +267,13 @@ class WordTable {
   void Seed(const HashSeed& seed);
   const HashSeed& seed() const { return seed_; }
 
-  // Counts one word of the text, word[0, size), of any size and with no zero byte (a zero byte
-  // ends a line's text), with word[0, kKeySize) readable: a stored word's count grows by one; a
-  // new word of 2 to 31 characters takes the next free slot with a count of 1, unless every
-  // slot is taken. Shorter and longer words change nothing. No branch depends on the word's
-  // length, which in text is as good as random: such a word is counted on the blank key, which
-  // holds no slot.
+  // Counts one word of the text, word[0, size), of any size and with no zero
+  // byte (a zero byte ends a line's text), with word[0, kKeySize) readable: a
+  // stored word's count grows by one; a new word of 2 to 31 characters takes
+  // the next free slot with a count of 1, unless every slot is taken. Shorter
+  // and longer words change nothing. No branch depends on the word's length,
+  // which in text is as good as random: such a word is counted on the blank
+  // key, which holds no slot.
   void CountWord(const uint8_t* word, size_t size) {
     if (size <= internal::kShortWordLength) return CountShortWord(word, size);
     WordKey key;
