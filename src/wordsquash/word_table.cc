@@ -55,15 +55,12 @@ size_t WordTable::Store(const WordKey& key, size_t pos) {
 }
 
 void WordTable::InsertShort(uint64_t first, uint64_t second, size_t pos) {
-  internal::ShortKey key = {{first, second}};
   // No word holds a zero byte, which ends a line's text, so the key's length
   // is where its zero padding starts.
-  uint64_t last = key.lanes[1] != 0 ? key.lanes[1] : key.lanes[0];
-  size_t size =
-      8 * size_t{key.lanes[1] != 0} + (71 - static_cast<size_t>(std::countl_zero(last))) / 8;
-  WordKey full = {{key.lanes[0], key.lanes[1], 0, 0}, size};
-  size_t row = Store(full, pos);
-  if (row != 0) short_index_[pos] = {key.lanes[0], key.lanes[1], static_cast<uint32_t>(row), 1};
+  uint64_t last = second != 0 ? second : first;
+  size_t size = 8 * size_t{second != 0} + (71 - static_cast<size_t>(std::countl_zero(last))) / 8;
+  size_t row = Store({{first, second, 0, 0}, size}, pos);
+  if (row != 0) short_index_[pos] = {first, second, static_cast<uint32_t>(row), 1};
 }
 
 void WordTable::InsertLong(const WordKey& key, uint32_t tag, size_t pos) {
