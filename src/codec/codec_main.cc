@@ -57,7 +57,7 @@ Outcome Run(int argc, platform::PathChar** argv, Converter convert) {
   platform::WatchDestination(argv[2], destination_file.id);
 
   platform::FileSource source(source_file.get(), &source_block);
-  platform::FileSink destination(destination_file);
+  platform::DestinationSink destination(destination_file);
   platform::Reader in(source);
   platform::Writer out(destination, &destination_block);
   CodecStatus status = convert(in, out);

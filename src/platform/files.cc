@@ -23,6 +23,12 @@ bool FileSink::Close() {
   return !file.is_open() || CloseFile(file);
 }
 
+bool DestinationSink::Close() {
+  File file = file_;
+  file_ = File{};
+  return !file.is_open() || CloseDestination(file);
+}
+
 bool Print(const char* text) {
   // The file sink's write loop, with nothing buffered.
   FileSink console(StandardOutput());

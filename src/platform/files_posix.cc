@@ -51,8 +51,8 @@ File OpenRegularSource(const char* path, FileIdentity* identity) {
 }
 
 File OpenDestination(const char* path, File source) {
-  // Open without O_TRUNC, compare identities, and only then truncate: a check
-  // by name before opening could be raced, this one cannot.
+  // Open without O_TRUNC and compare identities: a check by name before
+  // opening could be raced, this one cannot. The file is cut at its close.
   int fd;
   do {
     fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
@@ -65,12 +65,30 @@ File OpenDestination(const char* path, File source) {
     close(fd);
     return File{};
   }
-  // Devices and pipes have no length to cut; a regular file starts empty.
-  if (S_ISREG(dst.st_mode) && ftruncate(fd, 0) != 0) {
-    close(fd);
-    return File{};
-  }
   return File{fd};
+}
+
+bool CloseDestination(File file) {
+  // The descriptor was opened without O_APPEND at offset 0, so its offset is
+  // the number of bytes written. ftruncate() also marks the file modified
+  // when its length stays, as the truncating open did: an empty output over
+  // an empty file is newer than its source all the same. Devices and pipes
+  // have no length to cut.
+  int fd = Fd(file);
+  struct stat st;
+  bool cut = fstat(fd, &st) == 0;
+  if (cut && S_ISREG(st.st_mode)) {
+    off_t written = lseek(fd, 0, SEEK_CUR);
+    int status = -1;
+    if (written >= 0) {
+      do {
+        status = ftruncate(fd, written);
+      } while (status != 0 && errno == EINTR);
+    }
+    cut = status == 0;
+  }
+  bool closed = CloseFile(file);
+  return cut && closed;
 }
 
 File StandardOutput() { return File{STDOUT_FILENO}; }

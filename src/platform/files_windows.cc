@@ -74,10 +74,10 @@ File OpenRegularSource(const wchar_t* path, FileIdentity* identity) {
 }
 
 File OpenDestination(const wchar_t* path, File source) {
-  // Opened without truncating (OPEN_ALWAYS), identities compared, and only
-  // then cut: a check by name before opening could be raced, this one
-  // cannot. Case-insensitive names, hard links and symbolic links all end at
-  // the same volume and file index.
+  // Opened without truncating (OPEN_ALWAYS) and identities compared: a check
+  // by name before opening could be raced, this one cannot. Case-insensitive
+  // names, hard links and symbolic links all end at the same volume and file
+  // index. The file is cut at its close.
   HANDLE handle = CreateFileW(path, GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return File{};
@@ -90,8 +90,7 @@ File OpenDestination(const wchar_t* path, File source) {
       (GetFileInformationByHandle(Handle(source), &src) &&
        src.dwVolumeSerialNumber == dst.dwVolumeSerialNumber &&
        src.nFileIndexHigh == dst.nFileIndexHigh && src.nFileIndexLow == dst.nFileIndexLow);
-  // The file pointer is at 0: SetEndOfFile() cuts the file there.
-  if (same_or_unknown || !SetEndOfFile(handle)) {
+  if (same_or_unknown) {
     CloseHandle(handle);
     return File{};
   }
@@ -122,5 +121,13 @@ bool WriteAll(File file, const uint8_t* data, size_t size) {
 }
 
 bool CloseFile(File file) { return CloseHandle(Handle(file)) != 0; }
+
+bool CloseDestination(File file) {
+  // The file pointer, which started at 0, has moved on by the bytes written:
+  // SetEndOfFile() cuts the file there. Devices and pipes have no length.
+  bool cut = IsDeviceOrPipe(Handle(file)) || SetEndOfFile(Handle(file)) != 0;
+  bool closed = CloseFile(file);
+  return cut && closed;
+}
 
 }  // namespace platform

@@ -101,7 +101,7 @@ Outcome Run(int argc, platform::PathChar** argv) {
   platform::WatchDestination(destination_path, destination_file.id);
   platform::FileSource source(source_file.get(), &in_block);
   platform::Reader reader(source);
-  platform::FileSink destination(destination_file);
+  platform::DestinationSink destination(destination_file);
   platform::Writer writer(destination, &out_block);
   // The same bytes as the count, or the dictionary may not fit the text.
   bool read = wordsquash::RewriteText(reader, dictionary, writer, &notes) == PassResult::kOk &&

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -103,19 +104,43 @@ TEST(FilesTest, IdentityChangesWithTheFile) {
   }
 }
 
-TEST(FilesTest, DestinationIsCreatedOrTruncated) {
+// A destination is written over in place and cut to what was written when it
+// is closed: nothing of an older file outlives the close, and the file counts
+// as modified even when its length stays.
+TEST(FilesTest, DestinationIsCutToWhatWasWritten) {
+  static const struct {
+    const char* name;
+    const char* before;  // nullptr: no file
+    const char* written;
+  } kCases[] = {
+      {"new file", nullptr, "new"},
+      {"new and empty", nullptr, ""},
+      {"longer file", "previous content", "new"},
+      {"shorter file", "ab", "new content"},
+      {"nothing written", "previous content", ""},
+      {"empty over empty", "", ""},
+      {"same length", "abc", "xyz"},
+  };
   test::TempDir dir;
   test::WriteFile(dir / "src", "data");
-  test::WriteFile(dir / "old", "previous content");
   File src = Source(dir / "src");
   ASSERT_TRUE(src.is_open());
-  for (const char* name : {"new", "old"}) {
-    SCOPED_TRACE(name);
-    File dst = Destination(dir / name, src);
-    ASSERT_TRUE(dst.is_open());
-    EXPECT_TRUE(CloseFile(dst));
-    EXPECT_TRUE(test::Exists(dir / name));
-    EXPECT_EQ(test::ReadFile(dir / name), "");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / "dst";
+    std::filesystem::remove(test::FsPath(path));
+    auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(30);
+    if (c.before != nullptr) {
+      test::WriteFile(path, c.before);
+      std::filesystem::last_write_time(test::FsPath(path), long_ago);
+    }
+    DestinationSink sink(Destination(path, src));
+    EXPECT_TRUE(sink.Write(reinterpret_cast<const uint8_t*>(c.written), std::strlen(c.written)));
+    EXPECT_TRUE(sink.Close());
+    EXPECT_EQ(test::ReadFile(path), c.written);
+#if !defined(_WIN32)
+    EXPECT_GT(std::filesystem::last_write_time(test::FsPath(path)), long_ago);
+#endif
   }
   CloseSource(src);
 }
@@ -161,7 +186,8 @@ TEST(FilesTest, NullDeviceTakesTheOutput) {
   ASSERT_TRUE(dst.is_open());
   const std::string bytes = AllBytes();
   EXPECT_TRUE(WriteAll(dst, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-  EXPECT_TRUE(CloseFile(dst));
+  // A device has no length to cut.
+  EXPECT_TRUE(CloseDestination(dst));
   CloseSource(src);
 }
 
@@ -184,7 +210,7 @@ TEST(FilesTest, BytesPassUnchanged) {
   test::WriteFile(dir / "src", "x");
   File src = Source(dir / "src");
   ASSERT_TRUE(src.is_open());
-  FileSink sink(Destination(dir / "copy", src));
+  DestinationSink sink(Destination(dir / "copy", src));
   CloseSource(src);
   EXPECT_TRUE(sink.Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   EXPECT_TRUE(sink.Close());

@@ -86,7 +86,7 @@ class WordsquashCliTest : public testing::Test {
 };
 
 TEST_F(WordsquashCliTest, RewritesTheSource) {
-  test::WriteFile(dir_ / "dest", std::string(5000, 'x'));  // truncated, not overwritten
+  test::WriteFile(dir_ / "dest", std::string(5000, 'x'));  // longer than the output: cut to it
   for (auto args : {std::vector<std::string>{dir_ / "src", dir_ / "dest"},
                     std::vector<std::string>{dir_ / "src", dir_ / "dest", "ignored"}}) {
     SCOPED_TRACE(args.size());

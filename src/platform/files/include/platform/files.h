@@ -47,13 +47,23 @@ struct FileIdentity {
 File OpenRegularSource(const PathChar* path, FileIdentity* identity);
 
 // Opens `path` for writing: created when absent (with the permissions a new
-// file gets by default: mode 0666 less the umask on POSIX systems), cut to
-// length 0 when it is a regular file. Returns no file when it cannot be
-// opened, or when it is the very file that `source` reads, through any name:
-// a hard or symbolic link, or on Windows a name that differs in case. In that
-// case the file is left as it was. Devices (/dev/null, nul) and pipes are
-// opened as they are.
+// file gets by default: mode 0666 less the umask on POSIX systems). An
+// existing file is not emptied here: what is written goes over it from its
+// first byte, and CloseDestination() cuts it to what was written. Returns no
+// file when it cannot be opened, or when it is the very file that `source`
+// reads, through any name: a hard or symbolic link, or on Windows a name that
+// differs in case. In that case the file is left as it was. Devices
+// (/dev/null, nul) and pipes are opened as they are.
 File OpenDestination(const PathChar* path, File source);
+
+// Cuts a regular file opened by OpenDestination() to the bytes written to it,
+// then closes it, whether the conversion succeeded or not: what was there
+// before never outlives the close. Rewriting the file in place and cutting it
+// at the end gives the same file as emptying it first, without making the
+// system free all of its blocks and allocate them again: for a conversion run
+// again over its last output, that is a good part of the cost of writing it.
+// False when the cut or the close fails.
+bool CloseDestination(File file);
 
 // The program's standard output.
 File StandardOutput();
@@ -90,6 +100,18 @@ class FileSource final : public ByteSource {
 class FileSink final : public ByteSink {
  public:
   explicit FileSink(File file) : file_(file) {}
+  bool Write(const uint8_t* data, size_t size) override { return WriteAll(file_, data, size); }
+  bool Close() override;
+
+ private:
+  File file_;
+};
+
+// Writes to a file opened by OpenDestination(); Close() cuts it to what was
+// written and closes it (CloseDestination()).
+class DestinationSink final : public ByteSink {
+ public:
+  explicit DestinationSink(File file) : file_(file) {}
   bool Write(const uint8_t* data, size_t size) override { return WriteAll(file_, data, size); }
   bool Close() override;
 
