@@ -17,12 +17,6 @@ ReadStatus FileSource::Next(const uint8_t** data, size_t* size) {
   return status;
 }
 
-bool FileSink::Close() {
-  File file = file_;
-  file_ = File{};
-  return !file.is_open() || CloseFile(file);
-}
-
 bool DestinationSink::Close() {
   File file = file_;
   file_ = File{};

@@ -24,8 +24,7 @@ struct CountAction {
     // that find the table full.
     ++words;
     if (size > internal::kShortWordLength) [[unlikely]] {
-      table->Count(waiting);
-      waiting = blank;
+      CountWaiting();
       table->CountWord(word, size);
       return;
     }
@@ -33,10 +32,14 @@ struct CountAction {
     table->Count(waiting);
     waiting = next;
   }
-  // Counts the word still waiting, and adds the words to `stats`.
-  void Settle(Statistics* stats) {
+  // Counts the word still waiting; then none waits.
+  void CountWaiting() {
     table->Count(waiting);
     waiting = blank;
+  }
+  // Counts the word still waiting, and adds the words to `stats`.
+  void Settle(Statistics* stats) {
+    CountWaiting();
     stats->words += words;
     words = 0;
   }

@@ -569,10 +569,6 @@ TEST(PassesTest, ReadErrorsAreReported) {
   EXPECT_EQ(run.rewritten, PassResult::kOk);
 }
 
-// The program's passes against the plain model, over generated sources read
-// in windows small and large: same report, same text, same tables, same flaws;
-// and the text with its codes expanded is the source folded inside strings.
-// Every other source is one without flaws.
 // Runs of whole lines are scanned at once, and end in front of any line
 // that only the line-by-line scan takes right. Each kind of such line, among
 // ordinary ones, gives what the line-by-line scan (windows too small for a
@@ -618,6 +614,10 @@ TEST(PassesTest, RunsOfLinesAgreeWithLineByLine) {
   }
 }
 
+// The program's passes against the plain model, over generated sources read
+// in windows small and large: same report, same text, same tables, same flaws;
+// and the text with its codes expanded is the source folded inside strings.
+// Every other source is one without flaws.
 TEST(PassesTest, AgreeWithThePlainModel) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
     // Some sources long enough for many runs of whole lines, and for a run to

@@ -129,7 +129,7 @@ class Writer {
   // Fast-path access: a span of at least `size` writable bytes (size at most
   // the capacity). Write into it, then Commit() the end of what was written.
   uint8_t* Reserve(size_t size) {
-    assert(size <= static_cast<size_t>(end_ - begin_));
+    assert(size <= capacity());
     if (static_cast<size_t>(end_ - pos_) < size) MakeRoom(size);
     return pos_;
   }

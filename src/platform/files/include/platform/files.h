@@ -96,27 +96,22 @@ class FileSource final : public ByteSource {
   bool failed_ = false;
 };
 
-// Writes to an open file; Close() closes it.
-class FileSink final : public ByteSink {
+// Writes to an open file, which stays open (the console).
+class FileSink : public ByteSink {
  public:
   explicit FileSink(File file) : file_(file) {}
   bool Write(const uint8_t* data, size_t size) override { return WriteAll(file_, data, size); }
-  bool Close() override;
 
- private:
+ protected:
   File file_;
 };
 
 // Writes to a file opened by OpenDestination(); Close() cuts it to what was
 // written and closes it (CloseDestination()).
-class DestinationSink final : public ByteSink {
+class DestinationSink final : public FileSink {
  public:
-  explicit DestinationSink(File file) : file_(file) {}
-  bool Write(const uint8_t* data, size_t size) override { return WriteAll(file_, data, size); }
+  using FileSink::FileSink;
   bool Close() override;
-
- private:
-  File file_;
 };
 
 // Writes `text` to standard output, unbuffered, so that a message is out
