@@ -21,7 +21,7 @@ void PictureRow(uint8_t* row, size_t width, size_t y) {
   size_t x = 0;
   while (x < width) {
     uint64_t r = Next();
-    size_t span = 1 + (r >> 8) % 48;
+    size_t span = 1 + static_cast<size_t>((r >> 8) % 48);
     if (span > width - x) span = width - x;
     uint8_t colour = static_cast<uint8_t>(r >> 16);
     switch (r % 4) {
