@@ -214,7 +214,9 @@ test::RunResult RunChangingTheSourceBetweenThePasses(const std::vector<std::stri
   test::RunResult result;
   int out[2];
   if (pipe(out) != 0) return result;
+#if defined(F_SETPIPE_SZ)
   EXPECT_EQ(fcntl(out[0], F_SETPIPE_SZ, 4096), 4096);
+#endif
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -258,6 +260,9 @@ std::string LongReportSource() {
 }
 
 TEST_F(WordsquashCliTest, SourceChangedBetweenThePassesMakesNoDestination) {
+#if !defined(F_SETPIPE_SZ)
+  GTEST_SKIP() << "no way to make a pipe smaller than the report (F_SETPIPE_SZ is Linux's)";
+#endif
   const std::string src = dir_ / "long";
   static const struct {
     const char* name;
