@@ -9,9 +9,10 @@ cd "$(dirname "$0")/.."
 tools/deps.sh demo
 build=build/demo-programs
 echo "== building the converters in $build (about 10 s the first time)"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCONVERTERS_TESTS=OFF >"$build.log" 2>&1 &&
-  cmake --build "$build" -j "$(nproc)" >>"$build.log" 2>&1 ||
-  { cat "$build.log"; echo "the build failed"; exit 1; }
+mkdir -p "$build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCONVERTERS_TESTS=OFF >"$build/log" 2>&1 &&
+  cmake --build "$build" -j "$(nproc)" >>"$build/log" 2>&1 ||
+  { cat "$build/log"; echo "the build failed"; exit 1; }
 bin=$build/src
 out=build/demo
 rm -rf "$out"
