@@ -8,6 +8,7 @@
 # Usage: bench/codec.sh [MiB]   (default 256)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/deps.sh bench
 mib=${1:-256}
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" >/dev/null

@@ -9,6 +9,7 @@
 # Usage: bench/target.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/deps.sh bench
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" >/dev/null
 bin=build/release/src

@@ -17,7 +17,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-10}
-command -v hyperfine >/dev/null || { echo "hyperfine is needed (Debian package hyperfine)" >&2; exit 1; }
+tools/deps.sh bench
 cmake --preset release >/dev/null
 cmake --build --preset release --target wordsquash gen_text gen_worst >/dev/null
 bin=build/release/src/wordsquash/wordsquash
