@@ -104,10 +104,10 @@ TEST(FilesTest, IdentityChangesWithTheFile) {
   }
 }
 
-// A destination is written over in place and cut to what was written when it
-// is closed: nothing of an older file outlives the close, and the file counts
-// as modified even when its length stays.
-TEST(FilesTest, DestinationIsCutToWhatWasWritten) {
+// A destination is emptied when it is opened, before a byte is written, so
+// that a run that dies leaves nothing of an older file; it counts as modified
+// even when its length stays.
+TEST(FilesTest, DestinationIsEmptiedWhenItIsOpened) {
   static const struct {
     const char* name;
     const char* before;  // nullptr: no file
@@ -135,6 +135,7 @@ TEST(FilesTest, DestinationIsCutToWhatWasWritten) {
       std::filesystem::last_write_time(test::FsPath(path), long_ago);
     }
     DestinationSink sink(Destination(path, src));
+    EXPECT_EQ(test::ReadFile(path), "");
     EXPECT_TRUE(sink.Write(reinterpret_cast<const uint8_t*>(c.written), std::strlen(c.written)));
     EXPECT_TRUE(sink.Close());
     EXPECT_EQ(test::ReadFile(path), c.written);
@@ -186,7 +187,6 @@ TEST(FilesTest, NullDeviceTakesTheOutput) {
   ASSERT_TRUE(dst.is_open());
   const std::string bytes = AllBytes();
   EXPECT_TRUE(WriteAll(dst, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-  // A device has no length to cut.
   EXPECT_TRUE(CloseDestination(dst));
   CloseSource(src);
 }
