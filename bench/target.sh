@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" >/dev/null
+cmake --build --preset release -j 6 >/dev/null
 bin=build/release/src
 dir=${BENCH_DIR:-build/bench}/target
 rm -rf "$dir"

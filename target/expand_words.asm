@@ -15,7 +15,8 @@
 ; Define expandput as well to send each character to that routine instead
 ; of writing it to memory (expanddst is then not used): it is called with
 ; the character in A, and must return with X and Y as they were.
-; Set the pointers and call expandwords. It changes A, X, Y and the flags.
+; Set the pointers and call expandwords. It clears the decimal flag and
+; changes A, X, Y and the flags.
 ;
 ; Cost in cycles: 40 for a byte below 96, and 75 + 12 k + 18 L for word
 ; code 96 + k whose entry has L characters (the walk over the lengths of the
@@ -30,6 +31,7 @@ expanddst  = expandzp+6
 
         SUBROUTINE
 expandwords
+        cld
         ldy #0                  ; Y is 0 between characters
 .next   lda expandsrc+1         ; text over when expandsrc >= expandend
         cmp expandend+1

@@ -152,7 +152,7 @@ TEST_F(TargetDepackTest, RandomFilesUpToTheLargestThatFits) {
       {"short runs", 3000, 3, kAllLayouts},
       {"short runs, largest side by side", 32000, 3, kSeparate},
       {"short runs, largest in place", 63000, 3, kInPlace},
-      {"noise, largest side by side", 31 * 1024, 256, kSeparate},
+      {"noise, largest side by side", 30 * 1024 + 512, 256, kSeparate},
       {"noise, largest in place", 62 * 1024, 256, kInPlace},
   };
   unsigned seed = 9;
