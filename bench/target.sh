@@ -37,17 +37,17 @@ bytes() {  # bytes <label> <label after>: the distance in the last symbol file
   echo $((16#$to - 16#$from))
 }
 report() {  # report <routine> <data> <bytes> <cycles> <harness cycles>
-  printf '%-13s %-11s %8d %10d %8.2f\n' "$1" "$2" "$3" $(($4 - $5)) \
+  printf '%-13s %-13s %8d %10d %8.2f\n' "$1" "$2" "$3" $(($4 - $5)) \
     "$(echo "($4 - $5) / $3" | bc -l)"
 }
 
-printf '%-13s %-11s %8s %10s %8s\n' routine data bytes cycles per_byte
+printf '%-13s %-13s %8s %10s %8s\n' routine data bytes cycles per_byte
 for fast in 0 1; do
   name=$([ $fast = 1 ] && echo depack_fast || echo depack_small)
   for pic in title noise level1; do
     "$bin/codec/squashimg" "samples/$pic.pic" "$dir/stream.pck"
     packed=$(stat -c %s "$dir/stream.pck")
-    set -- -DFAST=$fast -DPACKED="$packed" -DINPLACE=0
+    set -- -DFAST=$fast -DPACKED="$packed" -DINPLACE=0 -DCHECK=0
     total=$(run depack_harness.asm "samples/$pic.pic" "$@")
     alone=$(run depack_harness.asm "samples/$pic.pic" "$@" -DSKIP=1)
     report "$name" "$pic.pic" "$(stat -c %s "samples/$pic.pic")" "$total" "$alone"
@@ -55,19 +55,53 @@ for fast in 0 1; do
   sizes+=("$name $(bytes sim_depack sim_depackend)")
 done
 
-"$bin/wordsquash/wordsquash" samples/text.asm "$dir/text.asm" >/dev/null
-# The expected text: the source with its strings folded to upper case and
-# their joiners dropped (the strings of samples/text.asm are plain: one per
-# line, no quote, no joiner at an end).
-{
-  printf '\tprocessor 6502\n\torg 0\n'
-  perl -pe 's/"([^"]*)"/my $s = $1; $s =~ tr|a-z+|A-Z|d; "\"$s\""/ge' samples/text.asm
-} >"$dir/folded.asm"
-dasm "$dir/folded.asm" -o"$dir/folded.bin" -f3 -v0 >/dev/null
-total=$(run expand_harness.asm "$dir/folded.bin" -DPUT=0)
-alone=$(run expand_harness.asm "$dir/folded.bin" -DPUT=0 -DSKIP=1)
-report expand_words text.asm "$(stat -c %s "$dir/folded.bin")" "$total" "$alone"
-sizes+=("expand_words $(bytes sim_expand sim_expandend)")
+# English texts as assembler sources, a labelled dc.b line for each line,
+# with what wordsquash would take for a joiner (+), a quote or a byte from
+# 96 up that is no letter made a blank: the fortunes of the Debian package
+# fortunes-min and the GPL of base-files, where they are installed.
+to_source() {  # to_source <text file> <source>
+  perl -ne 'chomp; tr/\t"/ \x27/; s/[^\x20-\x2a\x2c-\x5f\x61-\x7a]/ /g; print "line$.: dc.b \"$_\",13\n"' "$1" >"$2"
+}
+texts=(samples/text.asm)
+for text in /usr/share/games/fortunes/fortunes /usr/share/common-licenses/GPL-3; do
+  if [ -r "$text" ]; then
+    to_source "$text" "$dir/$(basename "$text").asm"
+    texts+=("$dir/$(basename "$text").asm")
+  fi
+done
+for source in "${texts[@]}"; do
+  name=$(basename "$source")
+  "$bin/wordsquash/wordsquash" "$source" "$dir/text.asm" >/dev/null
+  # The expected text: the source with its strings folded to upper case and
+  # their joiners dropped (the strings are plain: one per line, no quote, no
+  # joiner at an end).
+  {
+    printf '\tprocessor 6502\n\torg 0\n'
+    perl -pe 's/"([^"]*)"/my $s = $1; $s =~ tr|a-z+|A-Z|d; "\"$s\""/ge' "$source"
+  } >"$dir/folded.asm"
+  dasm "$dir/folded.asm" -o"$dir/folded.bin" -f3 -v0 >/dev/null
+  size=$(stat -c %s "$dir/folded.bin")
+  for fast in 0 1; do
+    routine=$([ $fast = 1 ] && echo expand_fast || echo expand_words)
+    total=$(run expand_harness.asm "$dir/folded.bin" -DFAST=$fast -DPUT=0 -DCHECK=0)
+    alone=$(run expand_harness.asm "$dir/folded.bin" -DFAST=$fast -DPUT=0 -DCHECK=0 -DSKIP=1)
+    report "$routine" "$name" "$size" "$total" "$alone"
+    if [ $fast = 1 ]; then
+      bare=$(run expand_harness.asm "$dir/folded.bin" -DFAST=1 -DPUT=0 -DCHECK=0 -DSKIP=1 -DINIT=0)
+      inits+=("expandinit $name $((alone - bare))")
+    fi
+  done
+done
+for fast in 0 1; do
+  run expand_harness.asm "$dir/folded.bin" -DFAST=$fast -DPUT=0 -DCHECK=0 >/dev/null
+  sizes+=("$([ $fast = 1 ] && echo expand_fast || echo expand_words) $(bytes sim_expand sim_expandend)")
+done
+
+echo
+for i in "${inits[@]}"; do
+  set -- $i
+  printf '%-13s %-13s %8s %10d once\n' "$1" "$2" "" "$3"
+done
 
 echo
 for s in "${sizes[@]}"; do
