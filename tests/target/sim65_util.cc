@@ -75,7 +75,8 @@ std::string InitialMemory(const Program& program) {
   EXPECT_LE(load + static_cast<long>(file.size()) - 12, kMemory);
   memory.replace(static_cast<size_t>(load), file.size() - 12, file, 12);
   auto fill = [&memory](long first, long end) {
-    for (long a = first; a < end; ++a) memory[static_cast<size_t>(a)] = static_cast<char>(Pattern(a));
+    for (long a = first; a < end; ++a)
+      memory[static_cast<size_t>(a)] = static_cast<char>(Pattern(a));
   };
   fill(0x09, 0x100);
   fill(Symbol(program, "sim_fill1"), Symbol(program, "sim_fill1end"));
