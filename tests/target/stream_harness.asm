@@ -36,7 +36,8 @@ CHECK   = 1
         include "sim65.asm"
 
 ; The device: the next byte in A, $FF once the stream is over. Keeps X and
-; Y, spoils the flags.
+; Y, spoils the flags. 49 cycles a call with the JSR, 53 where the pointer
+; turns a page.
 depackget
         sty sim_reg
         lda sim_devptr
