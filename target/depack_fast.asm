@@ -8,8 +8,9 @@
 ;   depackend  first address after the stream
 ;   depackdst  where the data go; left just past them
 ; Set them and call depack. It clears the decimal flag, changes A, X, Y and
-; the flags, uses 2 bytes of stack besides its return address, and touches
-; no other memory than the stream and the output.
+; the flags, uses 3 bytes of stack besides its return address (the stack
+; must not wrap around past $0100 there), and touches no other memory than
+; the stream and the output.
 ;
 ; A truncated stream, whose last run needs bytes past depackend, gets them
 ; from the memory after it: the routine reads at most that one cut run past
@@ -26,39 +27,37 @@
 ;   byte, and at the end, depackdst <= depacksrc. doc/packed_stream.md tells
 ;   how far past the output the stream must end for that.
 ;
-; A run's bytes are read and written with the same Y, from 0 up: depacksrc
-; steps past the control byte of a literal run first. The copy loops are
-; unrolled, 8 bytes a pass for a literal run and 16 for a repeat run, and
-; entered in their middle for the first pass by an RTS to an address from a
-; table. bench/target.sh prints the cycles.
+; The copy loops are unrolled, 8 bytes a pass for a literal run and 16 for
+; a repeat run, and entered in their middle for the first pass by an RTS to
+; an address from a table. A literal run's bytes are read and written with
+; the same Y, from 0 up, X counting the passes: depacksrc steps past the
+; control byte first. A repeat run is written from Y = length - 1 down to 0,
+; so that its loop ends on Y alone. bench/target.sh prints the cycles.
 
 depacksrc = depackzp
 depackend = depackzp+2
 depackdst = depackzp+4
 
         SUBROUTINE
-depack  cld
-        jmp .next
-
 .rep
         REPEAT 16
         sta (depackdst),y
-        iny
+        dey
         REPEND
-        dex
         bpl .rep
-        lda depacksrc           ; depacksrc += 2
-        clc
-        adc #2
-        sta depacksrc
-        bcc .dsty
-        inc depacksrc+1
-.dsty   tya                     ; depackdst += Y, the run's length
-        clc
+        pla                     ; the length - 1, from .repeat
+        sec                     ; depackdst += length
         adc depackdst
         sta depackdst
-        bcc .next
+        bcc .rsrc
         inc depackdst+1
+        clc
+.rsrc   lda depacksrc           ; depacksrc += 2
+        adc #2
+        sta depacksrc
+        bcc .next
+        inc depacksrc+1
+depack  cld                     ; the entry
 .next   lda depacksrc+1         ; stream over when depacksrc >= depackend
         cmp depackend+1
         bcc .run
@@ -100,32 +99,33 @@ depack  cld
         clc
         adc depacksrc
         sta depacksrc
-        bcc .dsty
+        bcc .ldst
         inc depacksrc+1
-        bne .dsty               ; always
+        clc
+.ldst   tya                     ; depackdst += Y
+        adc depackdst
+        sta depackdst
+        bcc .next
+        inc depackdst+1
+        bne .next               ; always
 
-.repeat tax                     ; repeat run: (c AND $7F) + 1 copies
+.repeat and #$7F                ; repeat run: length - 1 = c AND $7F
+        pha                     ; kept for Y and for the end of the run
         and #15
         tay
         lda .rephi,y            ; the first pass writes (c AND 15) + 1
         pha
         lda .replo,y
         pha
-        txa
-        lsr
-        lsr
-        lsr
-        lsr
-        and #7
-        tax                     ; X := the passes after the first
         ldy #1
         lda (depacksrc),y       ; the value
-        dey
-        rts
+        tsx
+        ldy $0103,x             ; Y := length - 1, from under the address
+        rts                     ; written from Y down to 0
 
 ; Where the first pass of a run of c starts, less 1 for the RTS: slot
 ; 7 - (c AND 7) of the literal loop (5 bytes a slot), 15 - (c AND 15) of
-; the repeat loop (3 bytes a slot).
+; the repeat loop (3 bytes a slot), whose passes end where Y AND 15 = 0.
 .litlo
 .i      SET 0
         REPEAT 8
