@@ -3,8 +3,8 @@
 ; a sprite block of its own, in the order of the sprites, and exits with
 ; status 0. Symbols set on dasm's command line (-D):
 ;   COUNT   N, the sprites in the band file, 1 to 256
-;   SKIP    1: set the pointers without copying, for the cycles the harness
-;           takes on its own (default 0)
+;   SKIP    1: call an RTS instead of the routine, for the cycles the
+;           harness takes on its own (default 0)
 ;   CHECK   1: fill the memory outside the program with the pattern of
 ;           sim65.asm first, so that the blocks hold it, and write the whole
 ;           memory at the end; 0: write only the blocks (default 1)
@@ -48,8 +48,10 @@ sim_start
         lda #0
         sta sim_k
 sim_next
-        IF !SKIP
         lda sim_k
+        IF SKIP
+        sim_call sim_none
+        ELSE
         sim_call spriteband
         ENDIF
         lda bandblock           ; the next block
@@ -70,6 +72,9 @@ sim_same
         ldx bandblock+1
         jmp sim_finish
         ENDIF
+
+sim_none
+        rts
 
 sim_file
         incbin "sprites.band"
