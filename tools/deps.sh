@@ -79,6 +79,8 @@ check() {  # check <set>...: adds the missing packages of each set
         need hyperfine hyperfine
         need_file /usr/bin/time time
         need bc bc
+        # The English text that bench/target.sh expands.
+        need_file /usr/share/games/fortunes/fortunes fortunes-min
         ;;
       *)
         echo "tools/deps.sh: no set '$set' (demo, test or bench)" >&2
