@@ -5,10 +5,11 @@
 # time is: the 64 MiB median against 8 times the 8 MiB one. On the 64 MiB
 # source it also times `cp`, the floor of a program that reads and writes the
 # file, in rounds with wordsquash (the ratio printed is the middle one of the
-# rounds'), and two sources of the same size made to be slow
-# (tools/gen/gen_worst): words crowded into one index position under fixed
-# hash keys, and words of the longest stored length that overflow the word
-# table.
+# rounds'), both writing over their outputs of the run before (each empties
+# it when it opens it), and again both writing new files; and two sources of
+# the same size made to be slow (tools/gen/gen_worst): words crowded into one
+# index position under fixed hash keys, and words of the longest stored
+# length that overflow the word table.
 #   bench/wordsquash.sh            # 10 runs each
 #   RUNS=30 bench/wordsquash.sh
 #   REFERENCE=old/wordsquash bench/wordsquash.sh
@@ -17,7 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-10}
-command -v hyperfine >/dev/null || { echo "hyperfine is needed (Debian package hyperfine)" >&2; exit 1; }
+tools/deps.sh bench
 cmake --preset release >/dev/null
 cmake --build --preset release --target wordsquash gen_text gen_worst >/dev/null
 bin=build/release/src/wordsquash/wordsquash
@@ -40,7 +41,7 @@ rounds() {  # rounds <file of ratios, one a round>: their middle one and their r
   printf '%.3f (%.3f to %.3f over %d rounds of 5 runs each)' "$(middle "$1")" \
     "$(sort -g "$1" | head -n 1)" "$(sort -g "$1" | tail -n 1)" "$(wc -l <"$1")"
 }
-declare -A t
+declare -A t cp_rounds
 for mib in 8 64; do
   src="$work/text$mib.asm"
   hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/ws$mib.csv" \
@@ -52,19 +53,25 @@ for mib in 8 64; do
 done
 
 # wordsquash and cp in rounds of 5 runs of each, one after the other, so that
-# a change in the machine's load reaches both alike (see the rounds below).
+# a change in the machine's load reaches both alike (see the rounds below):
+# first each writing over its output of the run before, then each writing a
+# new file (both outputs removed before every run).
 src="$work/text64.asm"
-rm -f "$work/cp_ratios" "$work/cp_times" "$work/ws_times"
-for ((round = 0; round < (runs + 4) / 5; round++)); do
-  hyperfine -N --warmup 1 --runs 5 --export-csv "$work/pair.csv" \
-    "cp $src $work/copy64.asm" "$bin $src $work/out64.asm" >/dev/null 2>>"$work/hyperfine.log"
-  awk -F, 'NR == 2 { c = $4 } NR == 3 { print $4 / c }' "$work/pair.csv" >>"$work/cp_ratios"
-  awk -F, 'NR == 2 { print $4 }' "$work/pair.csv" >>"$work/cp_times"
-  awk -F, 'NR == 3 { print $4 }' "$work/pair.csv" >>"$work/ws_times"
+for dest in existing new; do
+  prepare=true
+  [ $dest = new ] && prepare="rm -f $work/copy64.asm $work/out64.asm"
+  rm -f "$work/cp_ratios" "$work/cp_times" "$work/ws_times"
+  for ((round = 0; round < (runs + 4) / 5; round++)); do
+    hyperfine -N --warmup 1 --runs 5 --prepare "$prepare" --export-csv "$work/pair.csv" \
+      "cp $src $work/copy64.asm" "$bin $src $work/out64.asm" >/dev/null 2>>"$work/hyperfine.log"
+    awk -F, 'NR == 2 { c = $4 } NR == 3 { print $4 / c }' "$work/pair.csv" >>"$work/cp_ratios"
+    awk -F, 'NR == 2 { print $4 }' "$work/pair.csv" >>"$work/cp_times"
+    awk -F, 'NR == 3 { print $4 }' "$work/pair.csv" >>"$work/ws_times"
+  done
+  t[cp64_$dest]=$(middle "$work/cp_times")
+  t[ws_cp_$dest]=$(middle "$work/ws_times")
+  cp_rounds[$dest]="$(rounds "$work/cp_ratios")"
 done
-t[cp64]=$(middle "$work/cp_times")
-t[ws_cp]=$(middle "$work/ws_times")
-cp_rounds="$(rounds "$work/cp_ratios"); target: at most 4"
 for kind in crowded long; do
   hyperfine -N --warmup 2 --runs "$runs" --export-csv "$work/$kind.csv" \
     "$bin $work/${kind}64.asm $work/out-$kind.asm" >/dev/null 2>>"$work/hyperfine.log"
@@ -72,13 +79,17 @@ for kind in crowded long; do
 done
 
 awk -v ws8="${t[ws8]}" -v wc8="${t[wc8]}" -v ws64="${t[ws64]}" -v wc64="${t[wc64]}" \
-  -v cp64="${t[cp64]}" -v ws_cp="${t[ws_cp]}" -v cp_rounds="$cp_rounds" -v crowded="${t[crowded]}" -v long="${t[long]}" 'BEGIN {
+  -v cp64="${t[cp64_existing]}" -v ws_cp="${t[ws_cp_existing]}" -v cp_rounds="${cp_rounds[existing]}" \
+  -v cp64_new="${t[cp64_new]}" -v ws_cp_new="${t[ws_cp_new]}" -v cp_rounds_new="${cp_rounds[new]}" \
+  -v crowded="${t[crowded]}" -v long="${t[long]}" 'BEGIN {
   printf "median of %s runs      wordsquash      wc -w   ratio\n", '"$runs"'
   printf "  8 MiB               %8.1f ms %8.1f ms   %.2f\n", ws8 * 1000, wc8 * 1000, ws8 / wc8
   printf " 64 MiB               %8.1f ms %8.1f ms   %.2f   (target: at most 1.0)\n", ws64 * 1000, wc64 * 1000, ws64 / wc64
   printf "wordsquash throughput  %.0f MB/s on 64 MiB (both passes)\n", 64 * 1.048576 / ws64
   printf "linearity: 64 MiB / (8 x 8 MiB) = %.3f   (target: within 10%% of 1)\n", ws64 / (8 * ws8)
-  printf " 64 MiB against cp    %8.1f ms %8.1f ms   %s\n", ws_cp * 1000, cp64 * 1000, cp_rounds
+  printf "64 MiB against cp     wordsquash         cp   ratio (target: at most 4)\n"
+  printf "  over the last output %8.1f ms %8.1f ms   %s\n", ws_cp * 1000, cp64 * 1000, cp_rounds
+  printf "  to a new file        %8.1f ms %8.1f ms   %s\n", ws_cp_new * 1000, cp64_new * 1000, cp_rounds_new
   printf "slowest sources of 64 MiB against the ordinary one (target: at most 2):\n"
   printf "  crowded words        %8.1f ms   %.2f\n", crowded * 1000, crowded / ws64
   printf "  longest words        %8.1f ms   %.2f\n", long * 1000, long / ws64

@@ -7,8 +7,9 @@
 ;   depacksrc  start of the packed stream; left at its end
 ;   depackend  first address after the stream
 ;   depackdst  where the data go; left just past them
-; Set them and call depack. It changes A, X, Y and the flags, uses 1 byte
-; of stack besides its return address, and touches no other memory than
+; Set them and call depack. It clears the decimal flag, changes A, X, Y and
+; the flags, uses 3 bytes of stack besides its return address (the stack
+; must not wrap around past $0100 there), and touches no other memory than
 ; the stream and the output.
 ;
 ; A truncated stream, whose last run needs bytes past depackend, gets them
@@ -26,74 +27,126 @@
 ;   byte, and at the end, depackdst <= depacksrc. doc/packed_stream.md tells
 ;   how far past the output the stream must end for that.
 ;
-; A literal run counts Y up to 0 over both pointers moved back by
-; 256 - length, a repeat run counts Y down to 0, so a byte of a literal run
-; costs 16 cycles (17 where the read crosses a page), one of a repeat run 11,
-; and each run 60 to 70 cycles more.
+; The copy loops are unrolled, 8 bytes a pass for a literal run and 16 for
+; a repeat run, and entered in their middle for the first pass by an RTS to
+; an address from a table. A literal run's bytes are read and written with
+; the same Y, from 0 up, X counting the passes: depacksrc steps past the
+; control byte first. A repeat run is written from Y = length - 1 down to 0,
+; so that its loop ends on Y alone. bench/target.sh prints the cycles.
 
 depacksrc = depackzp
 depackend = depackzp+2
 depackdst = depackzp+4
 
         SUBROUTINE
-.literal                        ; A = control c < $80, C = 0: c + 1 bytes
-        tax
-        adc #2                  ; depacksrc += c + 2 - 256: the payload
-        adc depacksrc           ; starts at depacksrc + Y
-        sta depacksrc
-        bcs .src
-        dec depacksrc+1
-.src    txa
-        sec                     ; depackdst += c + 1 - 256
+.rep
+        REPEAT 16
+        sta (depackdst),y
+        dey
+        REPEND
+        bpl .rep
+        pla                     ; the length - 1, from .repeat
+        sec                     ; depackdst += length
         adc depackdst
         sta depackdst
-        bcs .dst
-        dec depackdst+1
-.dst    txa
-        eor #$FF                ; Y := 255 - c, up to 0: c + 1 bytes
-        tay
-.lcopy  lda (depacksrc),y
-        sta (depackdst),y
-        iny
-        bne .lcopy
-        inc depacksrc+1         ; both pointers just past the run
+        bcc .rsrc
         inc depackdst+1
-
-depack                          ; entry
+        clc
+.rsrc   lda depacksrc           ; depacksrc += 2
+        adc #2
+        sta depacksrc
+        bcc .next
+        inc depacksrc+1
+depack  cld                     ; the entry
 .next   lda depacksrc+1         ; stream over when depacksrc >= depackend
         cmp depackend+1
         bcc .run
         bne .done
         lda depacksrc
         cmp depackend
-        bcs .done
-.run    ldy #0                  ; C = 0 on both ways here
-        lda (depacksrc),y       ; the control byte
-        bpl .literal
-        and #$7F                ; repeat run: (c AND $7F) + 1 copies
+        bcc .run
+.done   rts
+
+.run    ldy #0
+        lda (depacksrc),y       ; the control byte c
+        bmi .repeat
+        inc depacksrc           ; literal run: c + 1 bytes after c
+        bne .lsrc
+        inc depacksrc+1
+.lsrc   tax
+        and #7
+        tay
+        lda .lithi,y            ; the first pass copies (c AND 7) + 1 bytes
         pha
-        iny
-        lda (depacksrc),y       ; the value
-        tax
-        pla
+        lda .litlo,y
         pha
-        tay                     ; Y := length - 1, down to 0
         txa
-.rcopy  sta (depackdst),y
-        dey
-        bpl .rcopy
-        pla
-        sec                     ; depackdst += length
+        lsr
+        lsr
+        lsr
+        tax                     ; X := the passes after the first
+        ldy #0
+        rts
+.lit
+        REPEAT 8
+        lda (depacksrc),y
+        sta (depackdst),y
+        iny
+        REPEND
+        dex
+        bpl .lit
+        tya                     ; depacksrc += Y, the run's length
+        clc
+        adc depacksrc
+        sta depacksrc
+        bcc .ldst
+        inc depacksrc+1
+        clc
+.ldst   tya                     ; depackdst += Y
         adc depackdst
         sta depackdst
-        bcc .rdst
-        inc depackdst+1
-        clc
-.rdst   lda depacksrc           ; depacksrc += 2
-        adc #2
-        sta depacksrc
         bcc .next
-        inc depacksrc+1
-        bcs .next               ; always
-.done   rts
-        SUBROUTINE
+        inc depackdst+1
+        bne .next               ; always
+
+.repeat and #$7F                ; repeat run: length - 1 = c AND $7F
+        pha                     ; kept for Y and for the end of the run
+        and #15
+        tay
+        lda .rephi,y            ; the first pass writes (c AND 15) + 1
+        pha
+        lda .replo,y
+        pha
+        ldy #1
+        lda (depacksrc),y       ; the value
+        tsx
+        ldy $0103,x             ; Y := length - 1, from under the address
+        rts                     ; written from Y down to 0
+
+; Where the first pass of a run of c starts, less 1 for the RTS: slot
+; 7 - (c AND 7) of the literal loop (5 bytes a slot), 15 - (c AND 15) of
+; the repeat loop (3 bytes a slot), whose passes end where Y AND 15 = 0.
+.litlo
+.i      SET 0
+        REPEAT 8
+        dc.b <(.lit + 5 * (7 - .i) - 1)
+.i      SET .i + 1
+        REPEND
+.lithi
+.i      SET 0
+        REPEAT 8
+        dc.b >(.lit + 5 * (7 - .i) - 1)
+.i      SET .i + 1
+        REPEND
+.replo
+.i      SET 0
+        REPEAT 16
+        dc.b <(.rep + 3 * (15 - .i) - 1)
+.i      SET .i + 1
+        REPEND
+.rephi
+.i      SET 0
+        REPEAT 16
+        dc.b >(.rep + 3 * (15 - .i) - 1)
+.i      SET .i + 1
+        REPEND

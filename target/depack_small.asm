@@ -1,16 +1,16 @@
-; Small depacker for the packed stream (doc/packed_stream.md): 63 bytes,
-; 56 cycles per byte of a literal run and 31 per byte of a repeat run.
-; target/depack_fast.asm has the same interface and is about three times as
-; fast; a program includes one or the other.
+; Small depacker for the packed stream (doc/packed_stream.md): 64 bytes,
+; 56 cycles per byte of a literal run and 31 per byte of a repeat run
+; (bench/target.sh). target/depack_fast.asm has the same interface and is
+; about three times as fast; a program includes one or the other.
 ;
 ; Before the include, define depackzp: the first of 6 free zero-page bytes.
 ; They hold three pointers, low byte first:
 ;   depacksrc  start of the packed stream; left at its end
 ;   depackend  first address after the stream
 ;   depackdst  where the data go; left just past them
-; Set them and call depack. It changes A, X, Y and the flags, uses 2 bytes
-; of stack besides its return address, and touches no other memory than
-; the stream and the output.
+; Set them and call depack. It clears the decimal flag, changes A, X, Y
+; and the flags, uses 2 bytes of stack besides its return address, and
+; touches no other memory than the stream and the output.
 ;
 ; The stream is over once depacksrc has reached depackend. A truncated
 ; stream, whose last run needs bytes past depackend, gets them from the
@@ -30,7 +30,8 @@ depackend = depackzp+2
 depackdst = depackzp+4
 
         SUBROUTINE
-depack  ldy #0                  ; Y stays 0: (zp),y is plain indirection
+depack  cld
+        ldy #0                  ; Y stays 0: (zp),y is plain indirection
 .next   lda depacksrc           ; C := depacksrc >= depackend
         cmp depackend
         lda depacksrc+1

@@ -15,13 +15,16 @@
 ; Define expandput as well to send each character to that routine instead
 ; of writing it to memory (expanddst is then not used): it is called with
 ; the character in A, and must return with X and Y as they were.
-; Set the pointers and call expandwords. It changes A, X, Y and the flags.
+; Set the pointers and call expandwords. It clears the decimal flag and
+; changes A, X, Y and the flags.
 ;
-; Cost in cycles: 40 for a byte below 96, and 75 + 12 k + 18 L for word
-; code 96 + k whose entry has L characters (the walk over the lengths of the
-; entries before it takes the 12 k), so the most frequent words, which have
-; the lowest codes, are the cheapest. With expandput: 35 and 62 + 12 k + 18 L,
-; and the routine's own cycles for each character.
+; Cost in cycles, writing to memory (bench/target.sh): 40 for a byte below
+; 96, and 75 + 12 k + 18 L for word code 96 + k whose entry has L
+; characters (the walk over the lengths of the entries before it takes the
+; 12 k), 9 more for each while expandsrc is in the page of expandend. So the
+; most frequent words, which have the lowest codes, are the cheapest. With
+; expandput, the routine's own cycles take the place of the store's.
+; target/expand_fast.asm finds the entries in a table instead.
 
 expandsrc  = expandzp
 expandend  = expandzp+2
@@ -30,6 +33,7 @@ expanddst  = expandzp+6
 
         SUBROUTINE
 expandwords
+        cld
         ldy #0                  ; Y is 0 between characters
 .next   lda expandsrc+1         ; text over when expandsrc >= expandend
         cmp expandend+1

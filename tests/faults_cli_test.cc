@@ -1,9 +1,11 @@
 // Every program under the faults and signals of a POSIX system: a file size
 // limit (set in the child with setrlimit), a console pipe without a reader,
-// FIFOs as source and destination, and SIGINT or SIGTERM in the middle of a
-// run. What each must leave: no half-written destination, the source as it
-// was, and a status that tells of the failure. Every child that could hang
-// is killed after a timeout.
+// FIFOs as source and destination, destinations reached through symbolic
+// links or standard output's names, and SIGINT, SIGTERM, SIGHUP, SIGQUIT or
+// SIGKILL in the middle of a run. What each must leave: no half-written
+// destination and nothing of an older one, the source as it was, and a
+// status that tells of the failure. Every child that could hang is killed
+// after a timeout.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -42,8 +44,8 @@ struct Ended {
 };
 
 // A program started with its standard output on a pipe, standard input and
-// standard error on the null device, and SIGINT and SIGTERM at their default
-// actions whatever the test runner left them at.
+// standard error on the null device, the signals it catches at their default
+// actions whatever the test runner left them at, and no core file.
 class Child {
  public:
   Child(const std::string& program, const std::vector<std::string>& args, Limits limits = {}) {
@@ -60,8 +62,9 @@ class Child {
         struct rlimit limit = {limits.file_size, limits.file_size};
         setrlimit(RLIMIT_FSIZE, &limit);
       }
-      signal(SIGINT, SIG_DFL);
-      signal(SIGTERM, SIG_DFL);
+      struct rlimit no_core = {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      for (int caught : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(caught, SIG_DFL);
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
       dup2(null, 2);
@@ -180,7 +183,9 @@ class FaultsCliTest : public ::testing::Test {
 };
 
 // The limit fails the write (EFBIG) instead of killing the program (SIGXFSZ):
-// the user sees the write error, and the half-written destination goes.
+// the user sees the write error, and the half-written destination goes. A
+// destination reached through a symbolic link is the file that the link led
+// to: that file goes, and the link stays.
 TEST_F(FaultsCliTest, FileSizeLimitFailsTheWriteAndRemovesTheDestination) {
   static const struct {
     const char* program;
@@ -194,12 +199,40 @@ TEST_F(FaultsCliTest, FileSizeLimitFailsTheWriteAndRemovesTheDestination) {
       {SPRITESLICE, "blocks", kSpritesliceFailed, ""},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.program);
-    Ended r = RunChild(c.program, {dir_ / c.source, dir_ / "out"}, {.file_size = kLimit});
-    EXPECT_EQ(r.signal, 0);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_TRUE(EndsWith(r.out, c.out_ends_with)) << r.out;
-    EXPECT_EQ(Names(dir_.path()), names_);  // no "out", no other leftover
+    for (bool through_link : {false, true}) {
+      SCOPED_TRACE(std::string(c.program) + (through_link ? " through a link" : ""));
+      std::vector<std::string> names = names_;
+      if (through_link) {
+        test::WriteFile(dir_ / "real", std::string(2 * kLimit, 'Z'));
+        ASSERT_TRUE(test::SymLink("real", dir_ / "link"));
+        names = Names(dir_.path());
+        std::erase(names, "real");
+      }
+      Ended r = RunChild(c.program, {dir_ / c.source, dir_ / (through_link ? "link" : "out")},
+                         {.file_size = kLimit});
+      EXPECT_EQ(r.signal, 0);
+      EXPECT_EQ(r.status, c.status);
+      EXPECT_TRUE(EndsWith(r.out, c.out_ends_with)) << r.out;
+      EXPECT_EQ(Names(dir_.path()), names);  // no "out", no "real", no other leftover
+      std::filesystem::remove(dir_ / "link");
+    }
+  }
+}
+
+// A read that fails once the destination is open (reading one's own memory
+// at address 0 gives EIO) removes the file that a symbolic link led to.
+TEST_F(FaultsCliTest, ReadErrorRemovesTheFileBehindALink) {
+  if (!test::CanOpen("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem";
+  for (const char* program : {SQUASHIMG, UNSQUASHIMG}) {
+    SCOPED_TRACE(program);
+    test::WriteFile(dir_ / "real", std::string(100000, 'Z'));
+    ASSERT_TRUE(test::SymLink("real", dir_ / "link"));
+    Ended r = RunChild(program, {"/proc/self/mem", dir_ / "link"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "Inputfile read error\n");
+    EXPECT_FALSE(test::Exists(dir_ / "real"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link"));
+    std::filesystem::remove(dir_ / "link");
   }
 }
 
@@ -218,22 +251,52 @@ TEST_F(FaultsCliTest, SpritesliceReplacesItsSourceOnlyWhenComplete) {
   EXPECT_EQ(test::ReadFile(dir_ / "blocks"), blocks);
   EXPECT_EQ(Names(dir_.path()), names_);
 
+  // The longest names a file system takes (255 bytes) leave no room for a
+  // suffix: the new file's name does not depend on the source's.
+  const std::string long_name(250, 'n');
   static const struct {
     const char* name;
-    const char* destination;
-  } kCases[] = {{"the same name", "blocks"}, {"a symbolic link to it", "link"}};
+    bool long_source;
+    const char* destination;  // nullptr: the source's name
+  } kCases[] = {
+      {"the same name", false, nullptr},
+      {"a symbolic link to it", false, "link"},
+      {"a name of 250 bytes", true, nullptr},
+  };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    test::WriteFile(dir_ / "blocks", blocks);
-    ASSERT_EQ(chmod((dir_ / "blocks").c_str(), 0640), 0);
-    r = RunChild(SPRITESLICE, {dir_ / "blocks", dir_ / c.destination});
+    const std::string source = dir_ / (c.long_source ? long_name : "blocks");
+    test::WriteFile(source, blocks);
+    names_ = Names(dir_.path());
+    ASSERT_EQ(chmod(source.c_str(), 0640), 0);
+    r = RunChild(SPRITESLICE, {source, c.destination ? dir_ / c.destination : source});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "256 sprites processed.\n");
-    EXPECT_EQ(test::ReadFile(dir_ / "blocks"), band);
-    EXPECT_EQ(test::FileMode(dir_ / "blocks"), 0640u);
+    EXPECT_EQ(test::ReadFile(source), band);
+    EXPECT_EQ(test::FileMode(source), 0640u);
     EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link"));
     EXPECT_EQ(Names(dir_.path()), names_);
   }
+}
+
+// The replacement of `spriteslice f f` keeps the source's owner and group as
+// well as its mode. Only root may give a file to another user.
+TEST_F(FaultsCliTest, SpritesliceReplacementKeepsTheOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give the file to another user";
+  const std::string source = dir_ / "blocks";
+  const uid_t owner = 65534;  // nobody
+  const gid_t group = 65534;
+  ASSERT_EQ(chown(source.c_str(), owner, group), 0);
+  ASSERT_EQ(chmod(source.c_str(), 0604), 0);
+  Ended r = RunChild(SPRITESLICE, {source, source});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(test::ReadFile(source), test::ReadFile(dir_ / "band"));
+  struct stat st;
+  ASSERT_EQ(stat(source.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, owner);
+  EXPECT_EQ(st.st_gid, group);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_EQ(Names(dir_.path()), names_);
 }
 
 // The band file is opened for writing only: a FIFO waits for its reader and
@@ -303,26 +366,44 @@ TEST_F(FaultsCliTest, LostConsoleLineFailsTheRunButKeepsTheDestination) {
   }
 }
 
-// SIGINT or SIGTERM while the program waits for more of a FIFO source: the
-// destination it has opened goes, and the program ends by the signal.
-TEST_F(FaultsCliTest, InterruptRemovesTheHalfWrittenDestination) {
+// A signal while the program waits for more of a FIFO source, over an
+// existing destination longer than the output: a signal that the program
+// catches (Ctrl-C, kill, Ctrl-\\, a lost terminal) removes the destination it
+// has opened, the file behind a symbolic link included, and the program ends
+// by the signal. SIGKILL cannot be caught: the destination, emptied when it
+// was opened, holds a part of the new output and nothing of the older file.
+TEST_F(FaultsCliTest, SignalLeavesNothingOfTheOlderFile) {
   static const struct {
     const char* program;
     const char* source;
+    const char* output;  // what a whole run writes
     int signal_number;
+    bool through_link;  // the destination: a link to the file that is written
   } kCases[] = {
-      {SQUASHIMG, "bytes", SIGINT},
-      {SQUASHIMG, "bytes", SIGTERM},
-      {UNSQUASHIMG, "packed", SIGINT},
-      {UNSQUASHIMG, "packed", SIGTERM},
+      {SQUASHIMG, "bytes", "packed", SIGINT, false},
+      {SQUASHIMG, "bytes", "packed", SIGTERM, false},
+      {SQUASHIMG, "bytes", "packed", SIGHUP, false},
+      {SQUASHIMG, "bytes", "packed", SIGQUIT, false},
+      {SQUASHIMG, "bytes", "packed", SIGKILL, false},
+      {UNSQUASHIMG, "packed", "bytes", SIGINT, false},
+      {UNSQUASHIMG, "packed", "bytes", SIGHUP, false},
+      {UNSQUASHIMG, "packed", "bytes", SIGKILL, false},
+      {SQUASHIMG, "bytes", "packed", SIGINT, true},
+      {UNSQUASHIMG, "packed", "bytes", SIGTERM, true},
   };
   const std::string fifo = dir_ / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  names_ = Names(dir_.path());
+  const std::string older(300000, 'Z');
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.program) + " " + strsignal(c.signal_number));
+    SCOPED_TRACE(std::string(c.program) + " " + strsignal(c.signal_number) +
+                 (c.through_link ? " through a link" : ""));
     const std::string out = dir_ / "out";
-    Child child(c.program, {fifo, out});
+    test::WriteFile(out, older);
+    if (c.through_link) {
+      ASSERT_TRUE(test::SymLink("out", dir_ / "link"));
+    }
+    names_ = Names(dir_.path());
+    Child child(c.program, {fifo, dir_ / (c.through_link ? "link" : "out")});
     ASSERT_TRUE(child.started());
     // The program opens the FIFO for reading; until then opening it for
     // writing without waiting fails.
@@ -336,17 +417,73 @@ TEST_F(FaultsCliTest, InterruptRemovesTheHalfWrittenDestination) {
     const std::string source = test::ReadFile(dir_ / c.source);
     ssize_t put = write(writer, source.data(), std::min<size_t>(source.size() / 2, 32768));
     EXPECT_GT(put, 0);
-    for (auto deadline = Clock::now() + kTimeout; !test::Exists(out) && Clock::now() < deadline;) {
+    // The destination is opened just after the source: wait until the older
+    // file is gone from it, or a while.
+    for (auto deadline = Clock::now() + std::chrono::seconds(2);
+         test::ReadFile(out).size() == older.size() && Clock::now() < deadline;) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_TRUE(test::Exists(out));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     child.Signal(c.signal_number);
     Ended r = child.Wait();
     close(writer);
     EXPECT_EQ(r.signal, c.signal_number);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(Names(dir_.path()), names_);
+    if (c.signal_number == SIGKILL) {
+      const std::string left = test::ReadFile(out);
+      EXPECT_TRUE(test::ReadFile(dir_ / c.output).starts_with(left))
+          << left.size() << " bytes left, first difference at "
+          << test::FirstDifference(left, test::ReadFile(dir_ / c.output));
+      std::filesystem::remove(out);
+    } else {
+      std::erase(names_, "out");
+      EXPECT_EQ(Names(dir_.path()), names_);
+    }
+    std::filesystem::remove(dir_ / "link");
+  }
+}
+
+// A destination named /dev/stdout, /dev/fd/1 or /proc/self/fd/1 is standard
+// output as the shell set it up: `>>` appends behind what the file held, and
+// the report lines follow in the same stream (wordsquash's report comes
+// first, as it is printed before the destination is written). Standard
+// output that is the source itself is refused, and the file stays as it was.
+TEST_F(FaultsCliTest, StandardOutputByNameIsWrittenWhereItStands) {
+  const std::string report = RunChild(WORDSQUASH, {dir_ / "text", dir_ / "text.out"}).out;
+  static const struct {
+    const char* program;
+    const char* source;
+    const char* output;
+    bool report_first;  // wordsquash's report comes before the output
+    const char* after;  // the lines that come after it
+  } kCases[] = {
+      {SQUASHIMG, "bytes", "packed", false, ""},
+      {UNSQUASHIMG, "packed", "bytes", false, ""},
+      {WORDSQUASH, "text", "text.out", true, ""},
+      {SPRITESLICE, "blocks", "band", false, "256 sprites processed.\n"},
+  };
+  const std::string log = dir_ / "log";
+  for (const auto& c : kCases) {
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+      SCOPED_TRACE(std::string(c.program) + " " + name);
+      test::WriteFile(log, "HEADER\n");
+      const std::string command = std::string(c.program) + " " + (dir_ / c.source) + " " + name;
+      Ended r = RunChild("/bin/sh", {"-c", command + " >>" + log});
+      EXPECT_EQ(r.status, 0);
+      const std::string expected =
+          "HEADER\n" + (c.report_first ? report : "") + test::ReadFile(dir_ / c.output) + c.after;
+      EXPECT_TRUE(test::ReadFile(log) == expected)
+          << "first difference at " << test::FirstDifference(test::ReadFile(log), expected);
+
+      // The source as standard output: refused before a byte of the output
+      // is written. The source keeps its bytes, with the program's lines
+      // behind them: they go to standard output.
+      const std::string source = test::ReadFile(dir_ / c.source);
+      r = RunChild("/bin/sh", {"-c", command + " >>" + (dir_ / c.source)});
+      EXPECT_EQ(r.status, *c.after != 0 ? kSpritesliceFailed : 2);
+      EXPECT_TRUE(test::ReadFile(dir_ / c.source).starts_with(source));
+      test::WriteFile(dir_ / c.source, source);
+    }
   }
 }
 

@@ -4,9 +4,16 @@
 # plain build (the byte-at-a-time paths of processors without SSE2) with the
 # same tests, the Windows build (mingw-w64) with the same tests under wine,
 # and a short run of every fuzz target. FUZZ_SECONDS sets how long each target runs (default 15). wine keeps
-# its state in WINEPREFIX (default build/wine).
+# its state in WINEPREFIX (default build/wine). First tools/deps.sh checks that
+# every tool is installed, and installs what is missing when run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/deps.sh test
+# Every test runs: a test that finds a tool missing fails instead of skipping.
+export CI=true
+# Wine reads file names (the tests' 画像.pic) in the locale's character set:
+# UTF-8, which C.UTF-8 of every Debian system gives, whatever the host's is.
+export LC_ALL=C.UTF-8
 jobs=$(nproc)
 
 for preset in release sanitize plain; do
@@ -17,10 +24,6 @@ for preset in release sanitize plain; do
 done
 
 echo "== windows build and tests, under wine"
-for tool in x86_64-w64-mingw32-g++-posix wineboot; do
-  command -v "$tool" >/dev/null ||
-    { echo "$tool is missing: apt-get install g++-mingw-w64-x86-64-posix wine"; exit 1; }
-done
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine} WINEDEBUG=-all
 # Made once, before the build lists the tests through wine in parallel.
 wineboot --init >/dev/null 2>&1

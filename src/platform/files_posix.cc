@@ -6,11 +6,27 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace platform {
 namespace {
 
 int Fd(File file) { return static_cast<int>(file.id); }
+
+// The times of `st` in nanoseconds since the epoch: when the content last
+// changed, and when anything about the file last changed (which no call can
+// set back). The one place that knows how each system spells them.
+void ReadTimes(const struct stat& st, int64_t* modified_ns, int64_t* changed_ns) {
+#if defined(__APPLE__)
+  const struct timespec& modified = st.st_mtimespec;
+  const struct timespec& changed = st.st_ctimespec;
+#else
+  const struct timespec& modified = st.st_mtim;
+  const struct timespec& changed = st.st_ctim;
+#endif
+  *modified_ns = static_cast<int64_t>(modified.tv_sec) * 1000000000 + modified.tv_nsec;
+  *changed_ns = static_cast<int64_t>(changed.tv_sec) * 1000000000 + changed.tv_nsec;
+}
 
 }  // namespace
 
@@ -46,22 +62,45 @@ File OpenRegularSource(const char* path, FileIdentity* identity) {
   identity->device = static_cast<uint64_t>(st.st_dev);
   identity->inode = static_cast<uint64_t>(st.st_ino);
   identity->size = static_cast<int64_t>(st.st_size);
-  identity->modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  ReadTimes(st, &identity->modified_ns, &identity->changed_ns);
   return File{fd};
 }
 
 File OpenDestination(const char* path, File source) {
-  // Open without O_TRUNC and compare identities: a check by name before
-  // opening could be raced, this one cannot. The file is cut at its close.
+  struct stat src;
+  struct stat dst;
+  bool source_known = fstat(Fd(source), &src) == 0;
+  if (NamesStandardOutput(path)) {
+    // Written through the descriptor as it is, at its offset and in its own
+    // append mode, never emptied or cut: it may hold what came before.
+    if (fstat(STDOUT_FILENO, &dst) != 0 ||
+        (source_known && src.st_dev == dst.st_dev && src.st_ino == dst.st_ino)) {
+      return File{};
+    }
+    return StandardOutput();
+  }
+  // Open without O_TRUNC, compare identities, and only then empty the file:
+  // a check by name before opening could be raced, this one cannot.
   int fd;
   do {
     fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return File{};
-  struct stat src;
-  struct stat dst;
   if (fstat(fd, &dst) != 0 ||
-      (fstat(Fd(source), &src) == 0 && src.st_dev == dst.st_dev && src.st_ino == dst.st_ino)) {
+      (source_known && src.st_dev == dst.st_dev && src.st_ino == dst.st_ino)) {
+    close(fd);
+    return File{};
+  }
+  // Devices and pipes have no length to cut. A regular file starts empty, so
+  // that a run that is killed leaves a short file, never the new bytes in
+  // front of the old file's tail.
+  int status = 0;
+  if (S_ISREG(dst.st_mode)) {
+    do {
+      status = ftruncate(fd, 0);
+    } while (status != 0 && errno == EINTR);
+  }
+  if (status != 0) {
     close(fd);
     return File{};
   }
@@ -69,26 +108,8 @@ File OpenDestination(const char* path, File source) {
 }
 
 bool CloseDestination(File file) {
-  // The descriptor was opened without O_APPEND at offset 0, so its offset is
-  // the number of bytes written. ftruncate() also marks the file modified
-  // when its length stays, as the truncating open did: an empty output over
-  // an empty file is newer than its source all the same. Devices and pipes
-  // have no length to cut.
-  int fd = Fd(file);
-  struct stat st;
-  bool cut = fstat(fd, &st) == 0;
-  if (cut && S_ISREG(st.st_mode)) {
-    off_t written = lseek(fd, 0, SEEK_CUR);
-    int status = -1;
-    if (written >= 0) {
-      do {
-        status = ftruncate(fd, written);
-      } while (status != 0 && errno == EINTR);
-    }
-    cut = status == 0;
-  }
-  bool closed = CloseFile(file);
-  return cut && closed;
+  // Standard output stays open for the lines that follow.
+  return file.id == StandardOutput().id || CloseFile(file);
 }
 
 File StandardOutput() { return File{STDOUT_FILENO}; }
@@ -108,10 +129,10 @@ ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got) {
 bool WriteAll(File file, const uint8_t* data, size_t size) {
   while (size > 0) {
     ssize_t put = write(Fd(file), data, size);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    if (put < 0 && errno == EINTR) continue;
+    // Nothing written and no error: asked again, the file would take nothing
+    // again.
+    if (put <= 0) return false;
     data += put;
     size -= static_cast<size_t>(put);
   }

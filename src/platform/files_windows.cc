@@ -70,14 +70,18 @@ File OpenRegularSource(const wchar_t* path, FileIdentity* identity) {
   identity->modified_ns = static_cast<int64_t>(
       (uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32 | info.ftLastWriteTime.dwLowDateTime) *
       100);
+  FILE_BASIC_INFO basic;
+  identity->changed_ns = GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)
+                             ? static_cast<int64_t>(basic.ChangeTime.QuadPart) * 100
+                             : 0;
   return FromHandle(handle);
 }
 
 File OpenDestination(const wchar_t* path, File source) {
-  // Opened without truncating (OPEN_ALWAYS) and identities compared: a check
-  // by name before opening could be raced, this one cannot. Case-insensitive
-  // names, hard links and symbolic links all end at the same volume and file
-  // index. The file is cut at its close.
+  // Opened without truncating (OPEN_ALWAYS), identities compared, and only
+  // then emptied: a check by name before opening could be raced, this one
+  // cannot. Case-insensitive names, hard links and symbolic links all end at
+  // the same volume and file index.
   HANDLE handle = CreateFileW(path, GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return File{};
@@ -90,7 +94,9 @@ File OpenDestination(const wchar_t* path, File source) {
       (GetFileInformationByHandle(Handle(source), &src) &&
        src.dwVolumeSerialNumber == dst.dwVolumeSerialNumber &&
        src.nFileIndexHigh == dst.nFileIndexHigh && src.nFileIndexLow == dst.nFileIndexLow);
-  if (same_or_unknown) {
+  // The file pointer is at 0: SetEndOfFile() empties the file, so that a run
+  // that dies leaves nothing of the older file.
+  if (same_or_unknown || !SetEndOfFile(handle)) {
     CloseHandle(handle);
     return File{};
   }
@@ -123,11 +129,8 @@ bool WriteAll(File file, const uint8_t* data, size_t size) {
 bool CloseFile(File file) { return CloseHandle(Handle(file)) != 0; }
 
 bool CloseDestination(File file) {
-  // The file pointer, which started at 0, has moved on by the bytes written:
-  // SetEndOfFile() cuts the file there. Devices and pipes have no length.
-  bool cut = IsDeviceOrPipe(Handle(file)) || SetEndOfFile(Handle(file)) != 0;
-  bool closed = CloseFile(file);
-  return cut && closed;
+  // No name gives standard output on Windows, but it stays open all the same.
+  return file.id == StandardOutput().id || CloseFile(file);
 }
 
 }  // namespace platform

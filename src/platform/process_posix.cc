@@ -1,7 +1,11 @@
 // The process on POSIX systems: signal dispositions, and the watched
-// destination, removed with lstat() and unlink(), which are both safe in a
+// destination, found again through the path it was resolved to when it was
+// watched and removed with lstat() and unlink(), which are both safe in a
 // signal handler.
+#include <limits.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +14,15 @@
 namespace platform {
 namespace {
 
+// The signals that end a run which could be left half-written: Ctrl-C,
+// Ctrl-\, kill's default, and a terminal or a session that goes away.
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 // Written by the main routine only while `watching` is 0, so that a signal
-// handler never sees half of a record.
-const char* watched_path = nullptr;
+// handler never sees half of a record. The path is the destination's with
+// every symbolic link resolved: removing a link would leave the file that
+// was written.
+char watched_path[PATH_MAX];
 dev_t watched_device = 0;
 ino_t watched_inode = 0;
 volatile sig_atomic_t watching = 0;
@@ -33,9 +43,10 @@ void RemoveOnSignal(int signal_number) {
   struct sigaction action = {};
   action.sa_handler = OnTerminatingSignal;
   action.sa_flags = static_cast<int>(SA_RESETHAND);
+  // One handler at a time: a second signal waits until the first has
+  // removed the destination and ended the program.
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
+  for (int other : kTerminatingSignals) sigaddset(&action.sa_mask, other);
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -44,15 +55,27 @@ void RemoveOnSignal(int signal_number) {
 void SetUpProcess() {
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
-  RemoveOnSignal(SIGINT);
-  RemoveOnSignal(SIGTERM);
+  for (int signal_number : kTerminatingSignals) RemoveOnSignal(signal_number);
+}
+
+bool NamesStandardOutput(const char* path) {
+  return strcmp(path, "/dev/stdout") == 0 || strcmp(path, "/dev/fd/1") == 0 ||
+         strcmp(path, "/proc/self/fd/1") == 0;
 }
 
 void WatchDestination(const char* path, intptr_t file) {
   watching = 0;
+  // Standard output was there before the program and stays after it.
+  if (file == STDOUT_FILENO) return;
   struct stat st;
   if (fstat(static_cast<int>(file), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  watched_path = path;
+  // Resolved now, just after the open, so that a link at the path leads to
+  // the file that was opened; should the link change in between, the
+  // identity check below keeps the file it leads to then.
+  if (realpath(path, watched_path) == nullptr) {
+    if (strlen(path) >= sizeof watched_path) return;
+    strcpy(watched_path, path);
+  }
   watched_device = st.st_dev;
   watched_inode = st.st_ino;
   watching = 1;
@@ -63,8 +86,8 @@ void KeepDestination() { watching = 0; }
 void RemoveDestination() {
   if (!watching) return;
   watching = 0;
-  // lstat(): a symbolic link at the path is not the file that was opened,
-  // even when it points to it.
+  // lstat(): what the resolved path names now must be the very file that
+  // was opened, not a link or a file that another program put there since.
   struct stat st;
   if (lstat(watched_path, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == watched_device &&
       st.st_ino == watched_inode) {

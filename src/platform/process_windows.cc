@@ -1,5 +1,6 @@
 // The process on Windows: the console's control handler, and the watched
-// destination, compared by volume serial number and file index and removed
+// destination, found again through its final path (links resolved) when it
+// was watched, compared by volume serial number and file index and removed
 // with DeleteFileW(). A file still open with FILE_SHARE_DELETE, as the
 // programs open theirs, goes when its last handle is closed.
 #include <windows.h>
@@ -15,7 +16,10 @@ struct Identity {
   DWORD index_low;
 };
 
-const wchar_t* watched_path = nullptr;
+// The longest path that the wide-character calls take, with its zero.
+constexpr DWORD kMaxPath = 32768;
+
+wchar_t watched_path[kMaxPath];
 Identity watched = {};
 volatile LONG watching = 0;
 
@@ -42,10 +46,23 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 void SetUpProcess() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
+bool NamesStandardOutput(const wchar_t*) { return false; }
+
 void WatchDestination(const wchar_t* path, intptr_t file) {
   watching = 0;
-  if (!RegularFileIdentity(reinterpret_cast<HANDLE>(file), &watched)) return;
-  watched_path = path;
+  HANDLE handle = reinterpret_cast<HANDLE>(file);
+  if (!RegularFileIdentity(handle, &watched)) return;
+  // The file's own name, every link on the way resolved, so that a failure
+  // removes the file that was written rather than a link to it.
+  DWORD length = GetFinalPathNameByHandleW(handle, watched_path, kMaxPath, FILE_NAME_NORMALIZED);
+  if (length == 0 || length >= kMaxPath) {
+    DWORD i = 0;
+    for (; path[i] != 0; ++i) {
+      if (i + 1 == kMaxPath) return;
+      watched_path[i] = path[i];
+    }
+    watched_path[i] = 0;
+  }
   watching = 1;
 }
 

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/process.h"
 #include "spriteslice/descriptor_io.h"
 
 namespace spriteslice {
@@ -18,8 +19,11 @@ static_assert(kMaxPathChars >= PATH_MAX, "realpath() fills up to PATH_MAX bytes"
 
 int Fd(Descriptor fd) { return static_cast<int>(fd); }
 
-// mkostemp() replaces the six X with characters that make a new name.
-constexpr char kNewFileSuffix[] = ".XXXXXX";
+// The new file's name in the replaced file's folder. Its length does not
+// depend on the replaced file's name, which may already be as long as the
+// file system takes. mkostemp() replaces the six X with characters that make
+// a new name.
+constexpr char kNewFileName[] = ".spriteslice-XXXXXX";
 
 // Makes the new file that replaces the source `source_stat`, which `path`
 // names through some name.
@@ -27,14 +31,21 @@ bool OpenReplacement(const char* path, const struct stat& source_stat, BandFileT
   // The rename must land on the file itself, not on a symbolic link to it,
   // and the new file must be in the file's folder, on its file system.
   if (realpath(path, target->replaced_file) == nullptr) return false;
-  size_t length = std::strlen(target->replaced_file);
-  if (length + sizeof kNewFileSuffix > kMaxPathChars) return false;
-  std::memcpy(target->new_file, target->replaced_file, length);
-  std::memcpy(target->new_file + length, kNewFileSuffix, sizeof kNewFileSuffix);
+  const char* slash = std::strrchr(target->replaced_file, '/');
+  if (slash == nullptr) return false;  // realpath() gives an absolute path
+  size_t folder = static_cast<size_t>(slash - target->replaced_file) + 1;
+  if (folder + sizeof kNewFileName > kMaxPathChars) return false;
+  std::memcpy(target->new_file, target->replaced_file, folder);
+  std::memcpy(target->new_file + folder, kNewFileName, sizeof kNewFileName);
   int fd = mkostemp(target->new_file, O_CLOEXEC);
   if (fd < 0) return false;
-  // The band file takes the source's permissions (set-id bits aside), as
-  // the file that was there had them.
+  // The band file takes the source's owner and group where the system lets
+  // this user give them (root may; others may give a group they are in),
+  // then its permissions (set-id bits aside), as the file that was there had
+  // them. Mode last: a change of owner may clear bits.
+  if (fchown(fd, source_stat.st_uid, source_stat.st_gid) != 0) {
+    (void)!fchown(fd, static_cast<uid_t>(-1), source_stat.st_gid);
+  }
   if (fchmod(fd, source_stat.st_mode & 0777) != 0) {
     close(fd);
     unlink(target->new_file);
@@ -43,6 +54,7 @@ bool OpenReplacement(const char* path, const struct stat& source_stat, BandFileT
   target->fd = fd;
   target->written_path = target->new_file;
   target->replaces_source = true;
+  target->standard_output = false;
   return true;
 }
 
@@ -51,6 +63,22 @@ bool OpenReplacement(const char* path, const struct stat& source_stat, BandFileT
 Descriptor OpenSourceFile(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
 
 bool OpenBandFile(const char* path, Descriptor source, BandFileTarget* target) {
+  struct stat src;
+  struct stat dst;
+  if (fstat(Fd(source), &src) != 0) return false;
+  if (platform::NamesStandardOutput(path)) {
+    // Standard output as it is, at its offset and in its own append mode,
+    // never emptied; as the source it would take the band file behind the
+    // sprite blocks, so it is refused then.
+    if (fstat(STDOUT_FILENO, &dst) != 0 || (src.st_dev == dst.st_dev && src.st_ino == dst.st_ino)) {
+      return false;
+    }
+    target->fd = STDOUT_FILENO;
+    target->written_path = path;
+    target->replaces_source = false;
+    target->standard_output = true;
+    return true;
+  }
   // Opened without O_TRUNC, compared with the source, and only then cut: a
   // check by name before opening could be raced, this one cannot.
   int fd;
@@ -58,9 +86,7 @@ bool OpenBandFile(const char* path, Descriptor source, BandFileTarget* target) {
     fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
-  struct stat src;
-  struct stat dst;
-  if (fstat(fd, &dst) != 0 || fstat(Fd(source), &src) != 0) {
+  if (fstat(fd, &dst) != 0) {
     close(fd);
     return false;
   }
@@ -76,6 +102,7 @@ bool OpenBandFile(const char* path, Descriptor source, BandFileTarget* target) {
   target->fd = fd;
   target->written_path = path;
   target->replaces_source = false;
+  target->standard_output = false;
   return true;
 }
 
@@ -91,6 +118,14 @@ bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size) {
 }
 
 bool RenameOver(const char* from, const char* to) { return rename(from, to) == 0; }
+
+bool SyncFile(Descriptor fd) {
+  int status;
+  do {
+    status = fsync(Fd(fd));
+  } while (status != 0 && errno == EINTR);
+  return status == 0;
+}
 
 bool PrintBytes(const uint8_t* bytes, size_t size) { return WriteAll(STDOUT_FILENO, bytes, size); }
 

@@ -38,12 +38,17 @@ bool OpenReplacement(HANDLE same, BandFileTarget* target) {
   DWORD length =
       GetFinalPathNameByHandleW(same, target->replaced_file, kMaxPathChars, FILE_NAME_NORMALIZED);
   CloseHandle(same);
-  // Room for ".<process id in hex>.tmp" and the terminating zero.
-  constexpr size_t kSuffixRoom = 1 + 8 + 4 + 1;
-  if (length == 0 || length + kSuffixRoom > kMaxPathChars) return false;
+  // The new file goes beside it, under a name whose length does not depend
+  // on the file's: "\.spriteslice-<process id in hex>.tmp".
+  if (length == 0 || length >= kMaxPathChars) return false;
+  DWORD folder = length;
+  while (folder > 0 && target->replaced_file[folder - 1] != L'\\') --folder;
+  constexpr wchar_t kPrefix[] = L".spriteslice-";
+  constexpr size_t kNameRoom = sizeof kPrefix / sizeof kPrefix[0] - 1 + 8 + 4 + 1;
+  if (folder == 0 || folder + kNameRoom > kMaxPathChars) return false;
   wchar_t* at = target->new_file;
-  for (DWORD i = 0; i < length; ++i) *at++ = target->replaced_file[i];
-  *at++ = L'.';
+  for (DWORD i = 0; i < folder; ++i) *at++ = target->replaced_file[i];
+  for (const wchar_t* p = kPrefix; *p != 0; ++p) *at++ = *p;
   DWORD id = GetCurrentProcessId();
   for (int shift = 28; shift >= 0; shift -= 4) *at++ = L"0123456789abcdef"[(id >> shift) & 15];
   for (const wchar_t* p = L".tmp"; *p != 0; ++p) *at++ = *p;
@@ -55,6 +60,7 @@ bool OpenReplacement(HANDLE same, BandFileTarget* target) {
   target->fd = FromHandle(handle);
   target->written_path = target->new_file;
   target->replaces_source = true;
+  target->standard_output = false;
   return true;
 }
 
@@ -91,6 +97,7 @@ bool OpenBandFile(const wchar_t* path, Descriptor source, BandFileTarget* target
   target->fd = FromHandle(handle);
   target->written_path = path;
   target->replaces_source = false;
+  target->standard_output = false;
   return true;
 }
 
@@ -103,6 +110,8 @@ bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size) {
   }
   return true;
 }
+
+bool SyncFile(Descriptor fd) { return FlushFileBuffers(Handle(fd)) != 0; }
 
 bool RenameOver(const wchar_t* from, const wchar_t* to) {
   return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) != 0;

@@ -135,7 +135,7 @@ TEST(FilesTest, FilesPastFourGiBAndTimesPast2038) {
   ASSERT_EQ(ReadSome(source, tail, sizeof tail, &got), ReadStatus::kOk);
   EXPECT_EQ(std::string(tail, tail + got), "tail!");
 
-  // A destination written up to past 4 GiB is cut there, not below.
+  // A destination written past 4 GiB keeps every byte at its close.
   File destination = Destination(dir / "dest", source);
   ASSERT_TRUE(destination.is_open());
   ASSERT_EQ(lseek(static_cast<int>(destination.id), kFourGiB, SEEK_SET), kFourGiB);
@@ -151,10 +151,10 @@ TEST(FilesTest, FilesPastFourGiBAndTimesPast2038) {
 }
 #endif
 
-// A destination is written over in place and cut to what was written when it
-// is closed: nothing of an older file outlives the close, and the file counts
-// as modified even when its length stays.
-TEST(FilesTest, DestinationIsCutToWhatWasWritten) {
+// A destination is emptied when it is opened, before a byte is written, so
+// that a run that dies leaves nothing of an older file; it counts as modified
+// even when its length stays.
+TEST(FilesTest, DestinationIsEmptiedWhenItIsOpened) {
   static const struct {
     const char* name;
     const char* before;  // nullptr: no file
@@ -182,6 +182,7 @@ TEST(FilesTest, DestinationIsCutToWhatWasWritten) {
       std::filesystem::last_write_time(test::FsPath(path), long_ago);
     }
     DestinationSink sink(Destination(path, src));
+    EXPECT_EQ(test::ReadFile(path), "");
     EXPECT_TRUE(sink.Write(reinterpret_cast<const uint8_t*>(c.written), std::strlen(c.written)));
     EXPECT_TRUE(sink.Close());
     EXPECT_EQ(test::ReadFile(path), c.written);
@@ -233,7 +234,6 @@ TEST(FilesTest, NullDeviceTakesTheOutput) {
   ASSERT_TRUE(dst.is_open());
   const std::string bytes = AllBytes();
   EXPECT_TRUE(WriteAll(dst, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-  // A device has no length to cut.
   EXPECT_TRUE(CloseDestination(dst));
   CloseSource(src);
 }

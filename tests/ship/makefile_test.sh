@@ -3,10 +3,12 @@
 # and the built programs passed as variables: the first run makes every
 # target with the bytes the programs make on their own, the second does
 # nothing, a touched source redoes only its own target, a converter that
-# fails leaves no target behind, and (where dasm is installed) the program
-# rule assembles the converted data.
+# fails leaves no target behind, and the program rule assembles the
+# converted data with dasm.
 # Usage: makefile_test.sh <Makefile> <squashimg> <wordsquash> <spriteslice>
 set -euo pipefail
+source "$(dirname "$0")/require.sh"
+require make make
 makefile=$1 squashimg=$2 wordsquash=$3 spriteslice=$4
 
 dir=$(mktemp -d)
@@ -71,11 +73,11 @@ make "${vars[@]}" SQUASHIMG="$dir/broken" >broken.log 2>&1 && fail "make succeed
 [ -e out/blank.pck ] && fail "a failed conversion left out/blank.pck behind"
 
 # The program rule assembles a main source with the converted data.
-if command -v dasm >/dev/null; then
-  printf '\tprocessor 6502\n\torg 0\n\tinclude "text.dict.asm"\n\tincbin "title.pck"\n\tincbin "sprites.band"\n' >main.asm
-  make "${vars[@]}" program >program.log 2>&1 || { cat program.log; fail "make program failed"; }
-  [ -s out/program.bin ] || fail "make program made no out/program.bin"
-  make -q "${vars[@]}" program || fail "make -q program after building it: not up to date"
-fi
+# Where dasm is missing, the checks above have run and the test is skipped.
+require dasm dasm
+printf '\tprocessor 6502\n\torg 0\n\tinclude "text.dict.asm"\n\tincbin "title.pck"\n\tincbin "sprites.band"\n' >main.asm
+make "${vars[@]}" program >program.log 2>&1 || { cat program.log; fail "make program failed"; }
+[ -s out/program.bin ] || fail "make program made no out/program.bin"
+make -q "${vars[@]}" program || fail "make -q program after building it: not up to date"
 
 echo "ok"

@@ -4,6 +4,9 @@
 # its NAME line, and that it carries the project's version.
 # Usage: man_pages_test.sh <version> <page>...
 set -euo pipefail
+source "$(dirname "$0")/require.sh"
+require groff groff
+require lexgrog man-db
 version=$1
 shift
 status=0
@@ -16,9 +19,7 @@ for page in "$@"; do
     grep -q "^\.SH \"\?$section\"\?\$" "$page" || fail "no $section section"
   done
   grep -Eq '^\.SH "?(FILES|FORMAT)"?$' "$page" || fail "no FILES or FORMAT section"
-  if command -v lexgrog >/dev/null; then
-    lexgrog "$page" >/dev/null 2>&1 || fail "whatis cannot parse its NAME section"
-  fi
+  lexgrog "$page" >/dev/null 2>&1 || fail "whatis cannot parse its NAME section"
   grep -Eq '^\.TH .* "[^"]* '"${version//./\\.}"'"' "$page" || fail "the title line does not carry version $version"
   ! grep -n '@[A-Za-z_]*@' "$page" || fail "unreplaced configure variables"
 done

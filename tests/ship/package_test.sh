@@ -6,6 +6,12 @@
 # of the build tree went into it.
 # Usage: package_test.sh <build dir> <version>
 set -euo pipefail
+source "$(dirname "$0")/require.sh"
+# cpack's Debian generator finds the library dependencies with file and
+# dpkg-shlibdeps.
+require dpkg-deb dpkg
+require dpkg-shlibdeps dpkg-dev
+require file file
 build=$1 version=$2
 programs=(squashimg unsquashimg wordsquash spriteslice)
 

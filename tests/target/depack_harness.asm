@@ -15,6 +15,11 @@
 ;            move runs across page boundaries (default 0)
 ;   SKIP     1: set the output pointer without unpacking, for the cycles
 ;            the harness takes on its own (default 0)
+;   CHECK    1: fill the memory outside the program with the pattern of
+;            sim65.asm first, and write the whole memory at the end; 0:
+;            write only the output (default 1)
+; The depacker is called with the decimal flag set. 128 bytes of $FF follow
+; the stream in the separate layout.
 ; The labels sim_depack and sim_depackend bracket the depacker, for its size.
 
         processor 6502
@@ -32,12 +37,18 @@ OUTLO   = 0
         IFNCONST PAD
 PAD     = 0
         ENDIF
+        IFNCONST CHECK
+CHECK   = 1
+        ENDIF
 
         include "sim65.asm"
 
 sim_start
         ldx #$FF
         txs
+        IF CHECK
+        jsr sim_prepare
+        ENDIF
         lda #<sim_stream
         sta depacksrc
         lda #>sim_stream
@@ -56,11 +67,15 @@ sim_start
         lda #>(sim_out+SIZE)
         sta depackdst+1
         ELSE
-        jsr depack
+        sim_call depack
         ENDIF
+        IF CHECK
+        jmp sim_dump
+        ELSE
         lda depackdst
         ldx depackdst+1
         jmp sim_finish
+        ENDIF
 
 sim_depack
         IF FAST
@@ -83,7 +98,15 @@ sim_streamend
         ECHO "stream.pck holds", sim_streamend - sim_stream, "bytes, not", PACKED
         ERR
         ENDIF
-        IF !INPLACE
+        IF INPLACE
+sim_fill1 = sim_out
+sim_fill1end = sim_stream
+sim_fill2 = sim_streamend
+        ELSE
+        ds.b 128, $FF
+sim_fill1 = sim_out
+sim_fill1end = sim_out
+sim_fill2 = sim_streamend + 128
 sim_out = ((sim_streamend + 128 + 255) & $FF00) | OUTLO
         ENDIF
         IF sim_out + SIZE > sim_top || sim_streamend > sim_top

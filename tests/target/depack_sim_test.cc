@@ -82,7 +82,7 @@ class TargetDepackTest : public sim::SimTest {
     const long size = static_cast<long>(expected.size());
     const long packed = static_cast<long>(stream.size());
     // Far more than the slower routine needs, and far less than a run wild.
-    const long cycle_limit = 100 * (size + packed) + 10000;
+    const long cycle_limit = 100 * (size + packed) + 10000 + sim::kPrepareCycles;
     for (const Routine& routine : kRoutines) {
       for (const Layout& layout : layouts) {
         if (truncated && layout.in_place) continue;
@@ -97,10 +97,16 @@ class TargetDepackTest : public sim::SimTest {
                            {"OUTLO", layout.out_lo},
                            {"PAD", layout.pad}});
         ASSERT_TRUE(program.ok);
+        const long out = program.symbols["sim_out"];
+        const long zp = program.symbols["depackzp"];
         test::RunResult run = sim::Simulate(sim65_, program, cycle_limit);
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(test::FirstDifference(run.out, expected), -1)
-            << run.out.size() << " bytes unpacked, " << expected.size() << " expected";
+        std::string memory = sim::CheckedMemory(program, run, {{out, out + size}, {zp, zp + 6}});
+        if (memory.empty()) continue;
+        EXPECT_EQ(test::FirstDifference(memory.substr(static_cast<size_t>(out), expected.size()),
+                                        expected),
+                  -1);
+        EXPECT_EQ(sim::Word(memory, zp + 4), out + size) << "depackdst";
+        EXPECT_GE(sim::Word(memory, zp), sim::Word(memory, zp + 2)) << "depacksrc";
       }
     }
   }
@@ -152,7 +158,7 @@ TEST_F(TargetDepackTest, RandomFilesUpToTheLargestThatFits) {
       {"short runs", 3000, 3, kAllLayouts},
       {"short runs, largest side by side", 32000, 3, kSeparate},
       {"short runs, largest in place", 63000, 3, kInPlace},
-      {"noise, largest side by side", 31 * 1024, 256, kSeparate},
+      {"noise, largest side by side", 30 * 1024 + 512, 256, kSeparate},
       {"noise, largest in place", 62 * 1024, 256, kInPlace},
   };
   unsigned seed = 9;

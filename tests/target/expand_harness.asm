@@ -1,21 +1,39 @@
 ; A program for the 6502 simulator sim65: expands the word codes of
-; text.asm, a destination of wordsquash, with target/expand_words.asm,
-; writes the expanded text to standard output and exits with status 0. The
-; expander comes first, so that it reaches the dictionary by forward
-; references. Symbols set on dasm's command line (-D):
-;   PUT   1: send the characters to a routine, which stores them and spoils
-;         A and the flags; 0: let the expander store them
-;   SIZE  the size of the expanded text
-;   SKIP  1: set the output pointer without expanding, for the cycles the
-;         harness takes on its own (default 0)
-; The labels sim_expand and sim_expandend bracket the expander, for its size.
+; text.asm, a destination of wordsquash, with target/expand_words.asm or
+; target/expand_fast.asm, and exits with status 0. The expander comes first,
+; so that it reaches the dictionary by forward references. Symbols set on
+; dasm's command line (-D):
+;   FAST   1: target/expand_fast.asm, its table right after the output,
+;          built by expandinit; 0: target/expand_words.asm (default 0)
+;   INIT   for FAST 1: 0 to leave out the call of expandinit (default 1)
+;   PUT    1: send the characters to a routine, which stores them and spoils
+;          A and the flags; 0: let the expander store them
+;   SIZE   the size of the expanded text
+;   SKIP   1: set the output pointer without expanding, for the cycles the
+;          harness takes on its own (default 0)
+;   CHECK  1: fill the memory outside the program with the pattern of
+;          sim65.asm first, and write the whole memory at the end; 0: write
+;          only the output (default 1)
+; The routines are called with the decimal flag set. The labels sim_expand
+; and sim_expandend bracket the expander, for its size, and sim_init the
+; code of expandinit in it.
 
         processor 6502
 expandzp = $F0
 sim_putdst = $E0                ; the put routine's own pointer
+sim_puty = $E2                  ; and where it keeps Y
 
         IFNCONST SKIP
 SKIP    = 0
+        ENDIF
+        IFNCONST FAST
+FAST    = 0
+        ENDIF
+        IFNCONST INIT
+INIT    = 1
+        ENDIF
+        IFNCONST CHECK
+CHECK   = 1
         ENDIF
 
         include "sim65.asm"
@@ -33,16 +51,26 @@ sim_put1
         lda #$A5
         cmp #$5A
         rts
-sim_puty dc.b 0
         ENDIF
 
 sim_expand
+        IF FAST
+expandentries = sim_entries     ; the table takes exactly what it needs
+        include "expand_fast.asm"
+        ELSE
         include "expand_words.asm"
+        ENDIF
 sim_expandend
 
 sim_start
         ldx #$FF
         txs
+        IF CHECK
+        jsr sim_prepare
+        ENDIF
+        IF FAST && INIT
+        sim_call expandinit
+        ENDIF
         lda #<sim_text
         sta expandsrc
         lda #>sim_text
@@ -63,7 +91,7 @@ sim_start
         lda #>(sim_out+SIZE)
         sta expanddst+1
         ELSE
-        jsr expandwords
+        sim_call expandwords
         ENDIF
         IF PUT && !SKIP
         lda sim_putdst
@@ -71,20 +99,30 @@ sim_start
         lda sim_putdst+1
         sta expanddst+1
         ENDIF
+        IF CHECK
+        jmp sim_dump
+        ELSE
         lda expanddst
         ldx expanddst+1
         jmp sim_finish
+        ENDIF
 
 sim_text
         include "text.asm"
 sim_textall
         IFCONST mostusedword0
 sim_textend = mostusedword0
+sim_entries = sim_textall - wordlengthtbl
         ELSE
 sim_textend = sim_textall
+sim_entries = 0
         ENDIF
 sim_out = sim_textall
-        IF sim_out + SIZE > sim_top
+expandtable = sim_out + SIZE
+sim_fill1 = sim_out
+sim_fill1end = sim_out
+sim_fill2 = sim_out
+        IF expandtable + 2 * sim_entries > sim_top
         ECHO "the text does not fit below", sim_top
         ERR
         ENDIF

@@ -1,7 +1,8 @@
 // The word expander of target/ run in the 6502 simulator on what wordsquash
 // writes: the text it expands must be the source assembled with its strings
 // folded to upper case and its joiners dropped, byte for byte, whether it
-// stores the characters itself or sends them to a routine.
+// stores the characters itself or sends them to a routine, and it must write
+// nothing else but its table.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -72,6 +73,12 @@ std::string FlawlessSource(unsigned seed, int lines, int vocabulary) {
   return source;
 }
 
+struct Expander {
+  const char* name;
+  long fast;  // the harness's FAST symbol
+};
+const Expander kExpanders[] = {{"expand_words", 0}, {"expand_fast", 1}};
+
 class TargetExpandTest : public sim::SimTest {};
 
 TEST_F(TargetExpandTest, ExpandsToTheFoldedSource) {
@@ -98,19 +105,35 @@ TEST_F(TargetExpandTest, ExpandsToTheFoldedSource) {
     ASSERT_TRUE(folded.ok);
     const std::string expected = test::ReadFile(folded.binary);
 
-    for (long put : {0, 1}) {
-      SCOPED_TRACE(put ? "sent to a routine" : "stored");
-      sim::Program program =
-          sim::Assemble(dasm_, dir, sim::Harness("expand_harness.asm"),
-                        {{"PUT", put}, {"SIZE", static_cast<long>(expected.size())}});
-      ASSERT_TRUE(program.ok);
-      if (std::string(c.name) == "large vocabulary, full dictionary") {
-        EXPECT_EQ(program.symbols.count("mostusedword159"), 1u);
+    for (const Expander& expander : kExpanders) {
+      for (long put : {0, 1}) {
+        SCOPED_TRACE(std::string(expander.name) + (put ? ", sent to a routine" : ", stored"));
+        sim::Program program = sim::Assemble(
+            dasm_, dir, sim::Harness("expand_harness.asm"),
+            {{"FAST", expander.fast}, {"PUT", put}, {"SIZE", static_cast<long>(expected.size())}});
+        ASSERT_TRUE(program.ok);
+        if (std::string(c.name) == "large vocabulary, full dictionary") {
+          EXPECT_EQ(program.symbols.count("mostusedword159"), 1u);
+        }
+        const long out = program.symbols["sim_out"];
+        const long size = static_cast<long>(expected.size());
+        const long table = out + size;
+        std::vector<sim::Range> changed = {{out, out + size},
+                                           {0xF0, 0xF8},
+                                           {0xE0, 0xE3},
+                                           {table, table + 2 * program.symbols["sim_entries"]}};
+        test::RunResult run = sim::Simulate(sim65_, program, 20'000'000 + sim::kPrepareCycles);
+        std::string memory = sim::CheckedMemory(program, run, changed);
+        if (memory.empty()) continue;
+        EXPECT_EQ(test::FirstDifference(memory.substr(static_cast<size_t>(out), expected.size()),
+                                        expected),
+                  -1);
+        EXPECT_EQ(sim::Word(memory, 0xF0), sim::Word(memory, 0xF2)) << "expandsrc";
+        EXPECT_EQ(sim::Word(memory, 0xF2), program.symbols["sim_textend"]) << "expandend";
+        if (!put) {
+          EXPECT_EQ(sim::Word(memory, 0xF6), out + size) << "expanddst";
+        }
       }
-      test::RunResult run = sim::Simulate(sim65_, program, 20'000'000);
-      EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(test::FirstDifference(run.out, expected), -1)
-          << run.out.size() << " bytes expanded, " << expected.size() << " expected";
     }
   }
 }

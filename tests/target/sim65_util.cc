@@ -1,5 +1,6 @@
 #include "sim65_util.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "support/assembler.h"
@@ -44,6 +45,79 @@ Program Assemble(const std::string& dasm, const test::TempDir& dir, const std::s
 
 test::RunResult Simulate(const std::string& sim65, const Program& program, long cycle_limit) {
   return test::Run(sim65, {"-x", std::to_string(cycle_limit), program.binary});
+}
+
+namespace {
+
+constexpr long kMemory = 0x10000;
+constexpr long kTop = 0xFFF0;  // sim_top: sim65's entry points lie above
+
+unsigned char Pattern(long address) {
+  return static_cast<unsigned char>((address & 0xFF) ^ (address >> 8) ^ 0x5A);
+}
+
+long Symbol(const Program& program, const std::string& name) {
+  auto it = program.symbols.find(name);
+  EXPECT_NE(it, program.symbols.end()) << name << " is not defined";
+  return it == program.symbols.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+std::string InitialMemory(const Program& program) {
+  std::string memory(kMemory, '\xFF');
+  const std::string file = test::ReadFile(program.binary);
+  EXPECT_GT(file.size(), 12u);
+  if (file.size() <= 12) return memory;
+  // The header: "sim65", version, processor, stack pointer, load address,
+  // reset address.
+  const long load = static_cast<unsigned char>(file[8]) | static_cast<unsigned char>(file[9]) << 8;
+  EXPECT_LE(load + static_cast<long>(file.size()) - 12, kMemory);
+  memory.replace(static_cast<size_t>(load), file.size() - 12, file, 12);
+  auto fill = [&memory](long first, long end) {
+    for (long a = first; a < end; ++a)
+      memory[static_cast<size_t>(a)] = static_cast<char>(Pattern(a));
+  };
+  fill(0x09, 0x100);
+  fill(Symbol(program, "sim_fill1"), Symbol(program, "sim_fill1end"));
+  fill(Symbol(program, "sim_fill2"), kTop);
+  return memory;
+}
+
+std::string CheckedMemory(const Program& program, const test::RunResult& run,
+                          const std::vector<Range>& changed, std::string* printed) {
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_GE(run.out.size(), static_cast<size_t>(kTop));
+  if (run.status != 0 || run.out.size() < static_cast<size_t>(kTop)) return "";
+  const size_t before = run.out.size() - static_cast<size_t>(kTop);
+  if (printed != nullptr) *printed = run.out.substr(0, before);
+  std::string memory = run.out.substr(before);
+  EXPECT_EQ(static_cast<unsigned char>(memory[8]) & 0x08, 0) << "the decimal flag is still set";
+
+  const std::string initial = InitialMemory(program);
+  std::vector<Range> skip = {{0x00, 0x09}, {0x100, 0x300}};
+  skip.insert(skip.end(), changed.begin(), changed.end());
+  std::string wrong;
+  int count = 0;
+  for (long a = 0; a < kTop; ++a) {
+    bool skipped = false;
+    for (const Range& r : skip) skipped = skipped || (a >= r.first && a < r.end);
+    const size_t i = static_cast<size_t>(a);
+    if (skipped || memory[i] == initial[i]) continue;
+    if (++count <= 8) {
+      char line[64];
+      std::snprintf(line, sizeof line, " $%04lX: $%02X, was $%02X", a,
+                    static_cast<unsigned char>(memory[i]), static_cast<unsigned char>(initial[i]));
+      wrong += line;
+    }
+  }
+  EXPECT_EQ(count, 0) << "bytes written outside the output:" << wrong;
+  return memory;
+}
+
+long Word(const std::string& memory, long address) {
+  const size_t i = static_cast<size_t>(address);
+  return static_cast<unsigned char>(memory[i]) | static_cast<unsigned char>(memory[i + 1]) << 8;
 }
 
 }  // namespace sim

@@ -48,6 +48,33 @@ Program Assemble(const std::string& dasm, const test::TempDir& dir, const std::s
 // its standard output and exit status.
 test::RunResult Simulate(const std::string& sim65, const Program& program, long cycle_limit);
 
+// The cycles that sim_prepare of sim65.asm takes at most, to add to a limit.
+constexpr long kPrepareCycles = 3'000'000;
+
+// Addresses from `first` up to `end`, not included.
+struct Range {
+  long first;
+  long end;
+};
+
+// The 64 KiB that a harness which calls sim_prepare runs on: the program as
+// sim65 loads it, $FF where it loads nothing, and the pattern of sim65.asm
+// in the zero page from $09 up and in the ranges sim_fill1 and sim_fill2.
+std::string InitialMemory(const Program& program);
+
+// The memory that a run of a harness ending in sim_dump left, checked: the
+// run ended with status 0 after the dump, the routine returned with the
+// decimal flag clear (sim_flags), and every byte outside `changed` is as it
+// was before the run, apart from the harness's own: the zero page up to
+// $08, the stack and the page of sim65's parameters. Adds a failure where
+// not; returns an empty string when there is no dump. `printed` receives what the run wrote
+// before the dump.
+std::string CheckedMemory(const Program& program, const test::RunResult& run,
+                          const std::vector<Range>& changed, std::string* printed = nullptr);
+
+// A little-endian word of `memory`.
+long Word(const std::string& memory, long address);
+
 }  // namespace sim
 
 #endif  // TESTS_TARGET_SIM65_UTIL_H_

@@ -264,6 +264,9 @@ TEST_F(WordsquashCliTest, SourceChangedBetweenThePassesMakesNoDestination) {
   GTEST_SKIP() << "no way to make a pipe smaller than the report (F_SETPIPE_SZ is Linux's)";
 #endif
   const std::string src = dir_ / "long";
+  // The source's modification time at the count, which an edit may put back
+  // as `touch -r` does; the change time it cannot.
+  static const struct timespec kModified[2] = {{0, UTIME_OMIT}, {1000000, 0}};
   static const struct {
     const char* name;
     std::function<void(const std::string&)> change;
@@ -275,6 +278,13 @@ TEST_F(WordsquashCliTest, SourceChangedBetweenThePassesMakesNoDestination) {
          struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
          utimensat(AT_FDCWD, path.c_str(), times, 0);
        }},
+      {"same size, modification time put back",
+       [](const std::string& path) {
+         std::string text = test::ReadFile(path);
+         text[text.find('w')] = 'v';
+         test::WriteFile(path, text);
+         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), kModified, 0), 0);
+       }},
       {"replaced by a copy",
        [](const std::string& path) {
          test::WriteFile(path + ".copy", test::ReadFile(path));
@@ -284,6 +294,7 @@ TEST_F(WordsquashCliTest, SourceChangedBetweenThePassesMakesNoDestination) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     test::WriteFile(src, LongReportSource());
+    ASSERT_EQ(utimensat(AT_FDCWD, src.c_str(), kModified, 0), 0);
     test::RunResult counted = Run({src, dir_ / "dest"});
     ASSERT_EQ(counted.status, 0);
     ASSERT_GT(counted.out.size(), 4096u);

@@ -29,13 +29,16 @@ struct File {
 // names a directory (a directory has no bytes to convert).
 File OpenSource(const PathChar* path);
 
-// Which file an open file is, with its size and the time its content last
-// changed: equal identities at two opens mean the same, unchanged file.
+// Which file an open file is, with its size and the times its content and
+// anything about it last changed: equal identities at two opens mean the
+// same, unchanged file. The change time catches an edit whose modification
+// time was put back (touch -r), as no call sets it back.
 struct FileIdentity {
   uint64_t device = 0;  // the volume serial number on Windows
   uint64_t inode = 0;   // the file index on Windows
   int64_t size = 0;
   int64_t modified_ns = 0;  // nanoseconds since the system's epoch
+  int64_t changed_ns = 0;   // the same; on Windows 0 where it cannot be read
   bool operator==(const FileIdentity&) const = default;
 };
 
@@ -47,22 +50,18 @@ struct FileIdentity {
 File OpenRegularSource(const PathChar* path, FileIdentity* identity);
 
 // Opens `path` for writing: created when absent (with the permissions a new
-// file gets by default: mode 0666 less the umask on POSIX systems). An
-// existing file is not emptied here: what is written goes over it from its
-// first byte, and CloseDestination() cuts it to what was written. Returns no
-// file when it cannot be opened, or when it is the very file that `source`
-// reads, through any name: a hard or symbolic link, or on Windows a name that
-// differs in case. In that case the file is left as it was. Devices
-// (/dev/null, nul) and pipes are opened as they are.
+// file gets by default: mode 0666 less the umask on POSIX systems), emptied
+// when it is a regular file, so that a run that dies leaves nothing of the
+// older file. Returns no file when it cannot be opened, or when it is the
+// very file that `source` reads, through any name: a hard or symbolic link,
+// or on Windows a name that differs in case. In that case the file is left
+// as it was. Devices (/dev/null, nul) and pipes are opened as they are. A
+// name of standard output (NamesStandardOutput()) gives StandardOutput()
+// itself, as it is: neither emptied nor moved to its start.
 File OpenDestination(const PathChar* path, File source);
 
-// Cuts a regular file opened by OpenDestination() to the bytes written to it,
-// then closes it, whether the conversion succeeded or not: what was there
-// before never outlives the close. Rewriting the file in place and cutting it
-// at the end gives the same file as emptying it first, without making the
-// system free all of its blocks and allocate them again: for a conversion run
-// again over its last output, that is a good part of the cost of writing it.
-// False when the cut or the close fails.
+// Closes a file opened by OpenDestination(); standard output stays open.
+// False when the close fails.
 bool CloseDestination(File file);
 
 // The program's standard output.
@@ -106,8 +105,8 @@ class FileSink : public ByteSink {
   File file_;
 };
 
-// Writes to a file opened by OpenDestination(); Close() cuts it to what was
-// written and closes it (CloseDestination()).
+// Writes to a file opened by OpenDestination(); Close() closes it
+// (CloseDestination()).
 class DestinationSink final : public FileSink {
  public:
   using FileSink::FileSink;

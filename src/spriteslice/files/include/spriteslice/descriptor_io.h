@@ -8,7 +8,8 @@
 // a pipe hands over at a time; new band files are for the owner only (0600);
 // the band file may be the source itself, and then replaces it whole, or not
 // at all; the band file goes out in one write request. Of the platform it
-// takes only the entry point, its path type and the watched destination.
+// takes only the entry point, its path type, the names of standard output
+// and the watched destination.
 //
 // One interface, one implementation per system: descriptor_io_posix.cc, and
 // descriptor_io_windows.cc on Windows (handles, wide-character paths, no C
@@ -68,10 +69,17 @@ struct BandFileTarget {
   // The file the bytes go to: the destination path, or new_file.
   const platform::PathChar* written_path = nullptr;
   // Set when the destination is the source itself, under any name: the band
-  // file is written to new_file, a new file in the source's folder with the
-  // source's permissions, and renamed over replaced_file, the source's name
-  // with every symbolic link resolved, once it is complete.
+  // file is written to new_file, a new file in the folder of replaced_file
+  // with the source's owner, group (where the system allows) and
+  // permissions, flushed to the disk and renamed over replaced_file once it
+  // is complete. replaced_file is the destination path with every symbolic
+  // link resolved: a hard link in another folder is replaced there, and the
+  // source's own name keeps the sprite blocks.
   bool replaces_source = false;
+  // Set when the destination names standard output (/dev/stdout and the
+  // like): fd is standard output as it is, written at its offset and in its
+  // own append mode, and never closed.
+  bool standard_output = false;
   platform::PathChar new_file[kMaxPathChars] = {};
   platform::PathChar replaced_file[kMaxPathChars] = {};
 };
@@ -81,8 +89,10 @@ struct BandFileTarget {
 // created (mode 0600 on POSIX systems; on Windows, which has no modes, a file
 // that is not read-only); a regular file is cut to length 0, unless it is the
 // file that `source` reads, which stays as it is (see BandFileTarget).
-// Devices and pipes are opened as they are. Returns false when the file
-// cannot be opened, or when the new file cannot be made.
+// Devices and pipes are opened as they are; a name of standard output
+// (platform::NamesStandardOutput()) gives standard output, unless it is the
+// source. Returns false when the file cannot be opened, or when the new file
+// cannot be made.
 bool OpenBandFile(const platform::PathChar* path, Descriptor source, BandFileTarget* target);
 
 // Writes all `size` bytes of `bytes` to the target, closes it, and renames
@@ -98,6 +108,10 @@ bool PrintBytes(const uint8_t* bytes, size_t size);
 // Writes all `size` bytes of `bytes` to `fd`, in as many requests as it
 // takes. Returns false when a write fails.
 bool WriteAll(Descriptor fd, const uint8_t* bytes, size_t size);
+
+// Flushes what was written to `fd` to the disk. Returns false when that
+// fails.
+bool SyncFile(Descriptor fd);
 
 // Puts the file `from` in the place of `to`, which it replaces. Returns false
 // when that fails; both names are then as they were.

@@ -1,0 +1,133 @@
+; A program for the 6502 simulator sim65: unpacks stream.pck with
+; target/depack_stream.asm, which reads it byte by byte from a simulated
+; device, and exits with status 0. The device returns the bytes of the
+; stream from sim_device on, each once, and $FF after its end, as
+; unsquashimg completes a truncated stream. Symbols set on dasm's command
+; line (-D):
+;   PACKED  the size of stream.pck, to catch a missing file (dasm only warns)
+;   SIZE    the size of the output: streamend is sim_out + SIZE
+;   PUT     1: send the bytes to a routine, which stores them and spoils A
+;           and the flags; 0: let the depacker store them (default 0)
+;   SKIP    1: set the output pointer without unpacking, for the cycles the
+;           harness takes on its own (default 0)
+;   CHECK   1: fill the memory outside the program with the pattern of
+;           sim65.asm first, and write the whole memory at the end; 0: write
+;           only the output (default 1)
+; The depacker is called with the decimal flag set. The labels sim_depack
+; and sim_depackend bracket it, for its size; sim_devptr is where the device
+; is at the end.
+
+        processor 6502
+streamzp = $F0
+sim_devptr = $E0                ; the device's next byte
+sim_putdst = $E2                ; the put routine's pointer
+sim_reg = $E4                   ; where the routines keep Y
+
+        IFNCONST PUT
+PUT     = 0
+        ENDIF
+        IFNCONST SKIP
+SKIP    = 0
+        ENDIF
+        IFNCONST CHECK
+CHECK   = 1
+        ENDIF
+
+        include "sim65.asm"
+
+; The device: the next byte in A, $FF once the stream is over. Keeps X and
+; Y, spoils the flags. 49 cycles a call with the JSR, 53 where the pointer
+; turns a page.
+depackget
+        sty sim_reg
+        lda sim_devptr
+        cmp #<sim_deviceend
+        lda sim_devptr+1
+        sbc #>sim_deviceend
+        lda #$FF
+        bcs sim_get1
+        ldy #0
+        lda (sim_devptr),y
+        inc sim_devptr
+        bne sim_get1
+        inc sim_devptr+1
+sim_get1
+        ldy sim_reg
+        cmp #$5A                ; flags unlike those of the byte
+        rts
+
+        IF PUT
+depackput
+        sty sim_reg
+        ldy #0
+        sta (sim_putdst),y
+        inc sim_putdst
+        bne sim_put1
+        inc sim_putdst+1
+sim_put1
+        ldy sim_reg
+        lda #$A5
+        cmp #$5A
+        rts
+        ENDIF
+
+sim_depack
+        include "depack_stream.asm"
+sim_depackend
+
+sim_start
+        ldx #$FF
+        txs
+        IF CHECK
+        jsr sim_prepare
+        ENDIF
+        lda #<sim_device
+        sta sim_devptr
+        lda #>sim_device
+        sta sim_devptr+1
+        lda #<sim_out
+        sta streamdst
+        sta sim_putdst
+        lda #>sim_out
+        sta streamdst+1
+        sta sim_putdst+1
+        lda #<(sim_out+SIZE)
+        sta streamend
+        lda #>(sim_out+SIZE)
+        sta streamend+1
+        IF SKIP
+        lda #<(sim_out+SIZE)
+        sta streamdst
+        lda #>(sim_out+SIZE)
+        sta streamdst+1
+        ELSE
+        sim_call depackstream
+        ENDIF
+        IF CHECK
+        jmp sim_dump
+        ELSE
+        IF PUT
+        lda sim_putdst
+        ldx sim_putdst+1
+        ELSE
+        lda streamdst
+        ldx streamdst+1
+        ENDIF
+        jmp sim_finish
+        ENDIF
+
+sim_device
+        incbin "stream.pck"
+sim_deviceend
+        IF sim_deviceend - sim_device != PACKED
+        ECHO "stream.pck holds", sim_deviceend - sim_device, "bytes, not", PACKED
+        ERR
+        ENDIF
+sim_out = (sim_deviceend + 255) & $FF00
+sim_fill1 = sim_out
+sim_fill1end = sim_out
+sim_fill2 = sim_deviceend
+        IF sim_out + SIZE > sim_top
+        ECHO "the data do not fit below", sim_top
+        ERR
+        ENDIF
