@@ -43,11 +43,6 @@ tools/fuzz.sh "${FUZZ_SECONDS:-15}"
 # the comparison with the release build's output included. No binfmt handler
 # is registered: the tests start the programs through qemu themselves.
 echo "== arm64, s390x and i686 builds and tests, under qemu-user"
-for tool in aarch64-linux-gnu-g++ s390x-linux-gnu-g++ i686-linux-gnu-g++ \
-  qemu-aarch64 qemu-s390x qemu-i386; do
-  command -v "$tool" >/dev/null ||
-    { echo "$tool is missing: apt-get install g++-aarch64-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu qemu-user"; exit 1; }
-done
 for preset in arm64 s390x i686; do
   echo "== $preset build and tests"
   cmake --preset "$preset" >/dev/null
@@ -58,7 +53,6 @@ done
 # macOS on arm64 and x86-64: compiled and linked with zig 0.11, which npm
 # installs into build/macos at the first run; the programs cannot run here.
 echo "== macOS builds (arm64, x86-64), compiled and linked with zig"
-command -v npm >/dev/null || { echo "npm is missing: apt-get install npm"; exit 1; }
 cmake --preset macos >/dev/null
 CMAKE_BUILD_PARALLEL_LEVEL=$jobs cmake --build --preset macos -j "$jobs"
 ctest --preset macos
