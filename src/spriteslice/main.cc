@@ -4,6 +4,7 @@
 // nothing; a band file that was not written whole is removed.
 #include <cstdio>
 
+#include "platform/descriptor.h"
 #include "platform/entry.h"
 #include "platform/process.h"
 #include "spriteslice/band_file.h"
@@ -53,8 +54,8 @@ Outcome Run(int argc, platform::PathChar** argv) {
 
   // The source is read to its end before the destination is opened: a bad
   // source then leaves the destination as it was.
-  DescriptorCloser source(OpenSourceFile(argv[1]));
-  if (source.get() == kNoDescriptor) return Outcome::kSourceOpen;
+  platform::FileCloser source(platform::OpenForReading(argv[1], platform::FifoOpen::kWait));
+  if (!source.get().is_open()) return Outcome::kSourceOpen;
   DescriptorSource blocks(source.get());
   switch (table.Load(blocks)) {
     case LoadResult::kOk:
@@ -66,11 +67,11 @@ Outcome Run(int argc, platform::PathChar** argv) {
   }
 
   // The source stays open until the destination is, so that a destination
-  // that is the source under another name is known for what it is.
+  // that is the source under another name is known for what it is. The
+  // destination is watched from here on.
   bool opened = OpenBandFile(argv[2], source.get(), &target);
   source.Close();
   if (!opened) return Outcome::kDestinationOpen;
-  platform::WatchDestination(target.written_path, target.fd);
   size_t size = MakeBandFile(table, band_file);
   if (!WriteBandFile(&target, band_file, size)) {
     // A part of a band file looks like a whole one with fewer sprites.
@@ -81,7 +82,8 @@ Outcome Run(int argc, platform::PathChar** argv) {
 
   char report[32];
   int length = std::snprintf(report, sizeof report, "%d sprites processed.\n", table.count());
-  if (!PrintBytes(reinterpret_cast<const uint8_t*>(report), static_cast<size_t>(length))) {
+  if (!platform::WriteAll(platform::StandardOutput(), reinterpret_cast<const uint8_t*>(report),
+                          static_cast<size_t>(length))) {
     return Outcome::kReportLost;
   }
   return Outcome::kDone;

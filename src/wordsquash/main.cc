@@ -96,9 +96,9 @@ Outcome Run(int argc, platform::PathChar** argv) {
   platform::FileCloser source_file(platform::OpenRegularSource(source_path, &rewritten_file));
   if (!source_file.get().is_open()) return Outcome::kSourceOpen;
   if (rewritten_file != counted_file) return Outcome::kSourceRead;
+  // Watched from here on: a failure or a signal removes it.
   platform::File destination_file = platform::OpenDestination(destination_path, source_file.get());
   if (!destination_file.is_open()) return Outcome::kDestinationOpen;
-  platform::WatchDestination(destination_path, destination_file.id);
   platform::FileSource source(source_file.get(), &in_block);
   platform::Reader reader(source);
   platform::DestinationSink destination(destination_file);
