@@ -22,7 +22,7 @@ enum class Outcome {
   kSourceTooLong,     // more bytes than the sprite table holds
   kDestinationOpen,   // the destination cannot be opened or created
   kDestinationWrite,  // writing, closing or renaming the band file failed
-  kReportLost,        // the band file is complete, the report line was lost
+  kConsoleLost,       // the band file is complete, the report line was lost
 };
 
 // Every exit status of the program, in one place. Windows keeps 666 whole;
@@ -37,7 +37,7 @@ int Finish(Outcome outcome) {
     case Outcome::kSourceTooLong:
     case Outcome::kDestinationOpen:
     case Outcome::kDestinationWrite:
-    case Outcome::kReportLost:
+    case Outcome::kConsoleLost:
       return 666;
   }
   return 666;  // not reached: the switch names every outcome
@@ -58,11 +58,11 @@ Outcome Run(int argc, platform::PathChar** argv) {
   if (!source.get().is_open()) return Outcome::kSourceOpen;
   DescriptorSource blocks(source.get());
   switch (table.Load(blocks)) {
-    case LoadResult::kOk:
+    case LoadStatus::kOk:
       break;
-    case LoadResult::kReadFailed:
+    case LoadStatus::kReadError:
       return Outcome::kSourceRead;
-    case LoadResult::kTooLong:
+    case LoadStatus::kTooLong:
       return Outcome::kSourceTooLong;
   }
 
@@ -84,7 +84,7 @@ Outcome Run(int argc, platform::PathChar** argv) {
   int length = std::snprintf(report, sizeof report, "%d sprites processed.\n", table.count());
   if (!platform::WriteAll(platform::StandardOutput(), reinterpret_cast<const uint8_t*>(report),
                           static_cast<size_t>(length))) {
-    return Outcome::kReportLost;
+    return Outcome::kConsoleLost;
   }
   return Outcome::kDone;
 }
