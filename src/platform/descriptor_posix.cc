@@ -81,7 +81,7 @@ ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got) {
       return ReadStatus::kOk;
     }
     if (n == 0) return ReadStatus::kEnd;
-    if (errno != EINTR) return ReadStatus::kError;
+    if (errno != EINTR) return ReadStatus::kReadError;
   }
 }
 

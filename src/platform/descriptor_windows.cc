@@ -86,7 +86,7 @@ ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got) {
   DWORD n = 0;
   if (!ReadFile(Handle(file), into, RequestSize(capacity), &n, nullptr)) {
     // A pipe whose writer has closed it ends like a file.
-    return GetLastError() == ERROR_BROKEN_PIPE ? ReadStatus::kEnd : ReadStatus::kError;
+    return GetLastError() == ERROR_BROKEN_PIPE ? ReadStatus::kEnd : ReadStatus::kReadError;
   }
   if (n == 0) return ReadStatus::kEnd;
   *got = n;

@@ -73,10 +73,10 @@ bool CloseDestination(File file) {
 void CloseSource(File file) { CloseFile(file); }
 
 ReadStatus FileSource::Next(const uint8_t** data, size_t* size) {
-  if (failed_) return ReadStatus::kError;
+  if (failed_) return ReadStatus::kReadError;
   ReadStatus status = ReadSome(file_, block_->bytes, kIoBlockSize, size);
   if (status == ReadStatus::kOk) *data = block_->bytes;
-  failed_ = status == ReadStatus::kError;
+  failed_ = status == ReadStatus::kReadError;
   return status;
 }
 

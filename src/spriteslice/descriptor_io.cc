@@ -71,7 +71,7 @@ bool DescriptorSource::Read(uint8_t* into, size_t capacity, size_t* got) {
     case platform::ReadStatus::kEnd:
       *got = 0;
       return true;
-    case platform::ReadStatus::kError:
+    case platform::ReadStatus::kReadError:
       return false;
   }
   return false;  // not reached: the switch names every status

@@ -53,7 +53,7 @@ File StandardOutput();
 
 // Reads up to `capacity` bytes (at least 1) into `into`. kOk: `*got` bytes,
 // at least one, arrived. kEnd: the file, or the writing end of a pipe, has
-// ended. kError: the read failed.
+// ended. kReadError: the read failed.
 ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got);
 
 // Writes all `size` bytes, in as many requests as the file takes. False when
