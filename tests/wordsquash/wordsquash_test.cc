@@ -50,7 +50,7 @@ std::string FoldedRewrite(const std::string& source) {
   uint8_t buffer[kMinRewriteBuffer];
   platform::Writer writer(sink, buffer, sizeof buffer);
   RewriteNotes notes;
-  EXPECT_EQ(RewriteText(reader, empty, writer, &notes), PassResult::kOk);
+  EXPECT_EQ(RewriteText(reader, empty, writer, &notes), PassStatus::kOk);
   writer.Finish();
   return out;
 }
@@ -542,7 +542,7 @@ TEST(RewriteTest, Flaws) {
     SCOPED_TRACE(c.name);
     test::CoreRun run = RunCore(c.source);
     EXPECT_EQ(run.flaws, c.flaws);
-    EXPECT_EQ(run.rewritten, PassResult::kOk);
+    EXPECT_EQ(run.rewritten, PassStatus::kOk);
   }
 }
 
@@ -561,12 +561,12 @@ TEST(PassesTest, ReadErrorsAreReported) {
   for (size_t fail_at : {size_t{0}, size_t{1}, size_t{20}, source.size()}) {
     SCOPED_TRACE(fail_at);
     test::CoreRun run = RunCore(source, 7, fail_at);
-    EXPECT_EQ(run.counted, PassResult::kReadError);
-    EXPECT_EQ(run.rewritten, PassResult::kReadError);
+    EXPECT_EQ(run.counted, PassStatus::kReadError);
+    EXPECT_EQ(run.rewritten, PassStatus::kReadError);
   }
   test::CoreRun run = RunCore(source, 7);
-  EXPECT_EQ(run.counted, PassResult::kOk);
-  EXPECT_EQ(run.rewritten, PassResult::kOk);
+  EXPECT_EQ(run.counted, PassStatus::kOk);
+  EXPECT_EQ(run.rewritten, PassStatus::kOk);
 }
 
 // Runs of whole lines are scanned at once, and end in front of any line

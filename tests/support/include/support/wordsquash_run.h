@@ -18,8 +18,8 @@
 namespace test {
 
 struct CoreRun {
-  wordsquash::PassResult counted = wordsquash::PassResult::kOk;
-  wordsquash::PassResult rewritten = wordsquash::PassResult::kOk;
+  wordsquash::PassStatus counted = wordsquash::PassStatus::kOk;
+  wordsquash::PassStatus rewritten = wordsquash::PassStatus::kOk;
   std::string report;
   std::string text;    // rewritten source
   std::string tables;  // appended dictionary lines and length table
