@@ -354,7 +354,7 @@ TEST_F(FaultsCliTest, SignalLeavesNothingOfTheOlderFile) {
 // output as the shell set it up: `>>` appends behind what the file held, and
 // the report lines follow in the same stream (wordsquash's report comes
 // first, as it is printed before the destination is written). Standard
-// output that is the source itself is refused, and the file stays as it was.
+// output that is the source itself is refused: see open_errors_cli_test.cc.
 TEST_F(FaultsCliTest, StandardOutputByNameIsWrittenWhereItStands) {
   const std::string report = RunChild(WORDSQUASH, {dir_ / "text", dir_ / "text.out"}).out;
   static const struct {
@@ -381,15 +381,6 @@ TEST_F(FaultsCliTest, StandardOutputByNameIsWrittenWhereItStands) {
           "HEADER\n" + (c.report_first ? report : "") + test::ReadFile(dir_ / c.output) + c.after;
       EXPECT_TRUE(test::ReadFile(log) == expected)
           << "first difference at " << test::FirstDifference(test::ReadFile(log), expected);
-
-      // The source as standard output: refused before a byte of the output
-      // is written. The source keeps its bytes, with the program's lines
-      // behind them: they go to standard output.
-      const std::string source = test::ReadFile(dir_ / c.source);
-      r = RunChild("/bin/sh", {"-c", command + " >>" + (dir_ / c.source)});
-      EXPECT_EQ(r.status, *c.after != 0 ? kSpritesliceFailed : 2);
-      EXPECT_TRUE(test::ReadFile(dir_ / c.source).starts_with(source));
-      test::WriteFile(dir_ / c.source, source);
     }
   }
 }

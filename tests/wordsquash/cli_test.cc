@@ -69,17 +69,12 @@ class WordsquashCliTest : public testing::Test {
   void SetUp() override {
     test::WriteFile(dir_ / "src", kSource);
     test::WriteFile(dir_ / "flawed", kFlawedSource);
-    ASSERT_TRUE(test::HardLink(dir_ / "src", dir_ / "hard"));
-    // Windows lets only some users make symbolic links.
-    soft_ = test::SymLink(dir_ / "src", dir_ / "soft");
-    ASSERT_TRUE(soft_ || test::kWindows);
   }
   test::RunResult Run(const std::vector<std::string>& args,
                       const std::string& program = WORDSQUASH) {
     return test::RunQuiet(program, args);
   }
   test::TempDir dir_;
-  bool soft_ = false;
 };
 
 TEST_F(WordsquashCliTest, RewritesTheSource) {
@@ -110,7 +105,9 @@ TEST_F(WordsquashCliTest, Usage) {
   }
 }
 
-TEST_F(WordsquashCliTest, Failures) {
+// The sources and destinations that do not open, and a destination that is
+// the source, are in open_errors_cli_test.cc, with the other programs'.
+TEST_F(WordsquashCliTest, ReadAndWriteErrors) {
   const std::string report = kReport;
   static const struct {
     const char* name;
@@ -118,28 +115,17 @@ TEST_F(WordsquashCliTest, Failures) {
     std::string destination;
     std::string out;
   } kCases[] = {
-      {"missing source", dir_ / "missing", dir_ / "dest", "Inputfile open error\n"},
-      {"directory as source", dir_.path(), dir_ / "dest", "Inputfile open error\n"},
       // Its first read fails with EIO.
       {"unreadable source", "/proc/self/mem", dir_ / "dest", "Inputfile read error\n"},
-      {"destination is the source", dir_ / "src", dir_ / "src", report + "outputfile open error\n"},
-      {"destination is a hard link to the source", dir_ / "src", dir_ / "hard",
-       report + "outputfile open error\n"},
-      {"destination is a symbolic link to the source", dir_ / "soft", dir_ / "src",
-       report + "outputfile open error\n"},
-      {"destination in a missing folder", dir_ / "src", dir_ / "no/dest",
-       report + "outputfile open error\n"},
       {"full disk", dir_ / "src", "/dev/full", report + "outputfile write error\n"},
       {"full disk, flaws not listed", dir_ / "flawed", "/dev/full",
        kFlawedReport + std::string("outputfile write error\n")},
-      {"character device as source", "/dev/null", dir_ / "dest", "Inputfile open error\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     // Windows has neither the unreadable file nor the full device of Linux
-    // (wine has both, through its drive of the Unix root), and may lack the
-    // symbolic link.
-    bool missing = c.source == dir_ / "soft" && !soft_;
+    // (wine has both, through its drive of the Unix root).
+    bool missing = false;
     for (const char* device : {"/proc/self/mem", "/dev/full"}) {
       if ((c.source == device || c.destination == device) && !test::CanOpen(device)) missing = true;
     }
