@@ -11,6 +11,7 @@
 # Usage: bench/codec.sh [MiB]   (default 256)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 tools/deps.sh bench
 mib=${1:-256}
 cmake --preset release >/dev/null
@@ -19,10 +20,6 @@ bin=build/release/src/codec
 gen=build/release/tools/gen/gen_picture
 dir=${BENCH_DIR:-build/bench}
 mkdir -p "$dir"
-
-median() {  # median <csv> <row>: hyperfine's median of a row, in seconds
-  awk -F, -v row="$2" 'NR == row + 1 { print $4 }' "$1"
-}
 
 printf '%-8s %-12s %-9s %10s %10s %8s\n' data program dest median_s cat_s ratio
 for kind in picture noise; do
@@ -43,7 +40,7 @@ for kind in picture noise; do
       name=$([ $row = 2 ] && echo squashimg || echo unsquashimg)
       s=$(median "$dir/$kind.$dest.csv" $row)
       printf '%-8s %-12s %-9s %10.4f %10.4f %8.2f\n' "$kind" "$name" "$dest" "$s" "$cat_s" \
-        "$(echo "$s / $cat_s" | bc -l)"
+        "$(ratio "$dir/$kind.$dest.csv" $row 1)"
     done
   done
   printf '%-8s packed to %d of %d bytes\n' "$kind" "$(stat -c %s "$src.packed")" "$(stat -c %s "$src")"

@@ -17,6 +17,7 @@
 # as well, in rounds with this one, and their ratio is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib.sh
 runs=${RUNS:-10}
 tools/deps.sh bench
 cmake --preset release >/dev/null
@@ -31,16 +32,6 @@ for kind in crowded long; do
   [ -s "$work/${kind}64.asm" ] || build/release/tools/gen/gen_worst $((64 * 1024 * 1024)) "$kind" >"$work/${kind}64.asm"
 done
 
-median() {  # median <csv from hyperfine>: the median in seconds, of the only command
-  awk -F, 'NR == 2 { print $4 }' "$1"
-}
-middle() {  # middle <file of numbers, one a line>: their median
-  sort -g "$1" | awk '{ q[NR] = $1 } END { print (q[int((NR + 1) / 2)] + q[int(NR / 2) + 1]) / 2 }'
-}
-rounds() {  # rounds <file of ratios, one a round>: their middle one and their range
-  printf '%.3f (%.3f to %.3f over %d rounds of 5 runs each)' "$(middle "$1")" \
-    "$(sort -g "$1" | head -n 1)" "$(sort -g "$1" | tail -n 1)" "$(wc -l <"$1")"
-}
 declare -A t cp_rounds
 for mib in 8 64; do
   src="$work/text$mib.asm"
@@ -64,9 +55,9 @@ for dest in existing new; do
   for ((round = 0; round < (runs + 4) / 5; round++)); do
     hyperfine -N --warmup 1 --runs 5 --prepare "$prepare" --export-csv "$work/pair.csv" \
       "cp $src $work/copy64.asm" "$bin $src $work/out64.asm" >/dev/null 2>>"$work/hyperfine.log"
-    awk -F, 'NR == 2 { c = $4 } NR == 3 { print $4 / c }' "$work/pair.csv" >>"$work/cp_ratios"
-    awk -F, 'NR == 2 { print $4 }' "$work/pair.csv" >>"$work/cp_times"
-    awk -F, 'NR == 3 { print $4 }' "$work/pair.csv" >>"$work/ws_times"
+    ratio "$work/pair.csv" 2 1 >>"$work/cp_ratios"
+    median "$work/pair.csv" 1 >>"$work/cp_times"
+    median "$work/pair.csv" 2 >>"$work/ws_times"
   done
   t[cp64_$dest]=$(middle "$work/cp_times")
   t[ws_cp_$dest]=$(middle "$work/ws_times")
@@ -104,7 +95,7 @@ if [ -n "${REFERENCE:-}" ]; then
     for ((round = 0; round < (runs + 4) / 5; round++)); do
       hyperfine -N --warmup 1 --runs 5 --export-csv "$work/pair.csv" \
         "$REFERENCE $src $work/ref$mib.asm" "$bin $src $work/out$mib.asm" >/dev/null 2>>"$work/hyperfine.log"
-      awk -F, 'NR == 2 { r = $4 } NR == 3 { print $4 / r }' "$work/pair.csv" >>"$work/ratios$mib"
+      ratio "$work/pair.csv" 2 1 >>"$work/ratios$mib"
     done
     printf '%2d MiB: this build / reference = %s\n' "$mib" "$(rounds "$work/ratios$mib")"
   done

@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::vector<size_t> chunks;
   if (bytes[0] & 0x7f) chunks.push_back(bytes[0] & 0x7f);
   spriteslice::ChunkedSpriteSource source(data, chunks);
-  const spriteslice::LoadResult status = table.Load(source);
+  const spriteslice::LoadStatus status = table.Load(source);
   if (data.size() > spriteslice::kTableSize) {
-    FUZZ_CHECK(status == spriteslice::LoadResult::kTooLong);
+    FUZZ_CHECK(status == spriteslice::LoadStatus::kTooLong);
     return 0;
   }
-  FUZZ_CHECK(status == spriteslice::LoadResult::kOk);
+  FUZZ_CHECK(status == spriteslice::LoadStatus::kOk);
   FUZZ_CHECK(table.count() == spriteslice::BlocksOf(data.size()));
   const size_t length = spriteslice::MakeBandFile(table, band);
   FUZZ_CHECK(length == 31 * static_cast<size_t>(table.count()));

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const size_t capacity = bytes[0] % 2 ? platform::kIoBlockSize : wordsquash::kMinRewriteBuffer;
   // The core reads libFuzzer's own bytes, which end where its allocation does.
   const std::string_view source(reinterpret_cast<const char*>(bytes + 1), size - 1);
-  test::CoreRun run = test::RunCore(source, window, SIZE_MAX, wordsquash::kFixedSeed, capacity);
-  FUZZ_CHECK(run.counted == wordsquash::PassResult::kOk);
-  FUZZ_CHECK(run.rewritten == wordsquash::PassResult::kOk);
+  test::CoreRun run = test::RunCore(source, {.window = window, .capacity = capacity});
+  FUZZ_CHECK(run.counted == wordsquash::PassStatus::kOk);
+  FUZZ_CHECK(run.rewritten == wordsquash::PassStatus::kOk);
   plain::Run expected = plain::Wordsquash(std::string(source));
   FUZZ_CHECK_SAME(run.report, expected.report);
   FUZZ_CHECK_SAME(run.text, expected.text);

@@ -8,11 +8,8 @@
 // after a timeout.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,119 +29,26 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kTimeout = std::chrono::seconds(30);
 constexpr int kSpritesliceFailed = 666 & 0xff;
 
-struct Limits {
-  rlim_t file_size = RLIM_INFINITY;  // RLIMIT_FSIZE of the child
-  bool console_closed = false;       // standard output: a pipe nobody reads
-};
-
-struct Ended {
-  int status = -1;  // exit status, or -1 when a signal ended the program
-  int signal = 0;   // the signal that ended it, or 0
-  std::string out;  // standard output
-};
-
-// A program started with its standard output on a pipe, standard input and
-// standard error on the null device, the signals it catches at their default
-// actions whatever the test runner left them at, and no core file.
-class Child {
- public:
-  Child(const std::string& program, const std::vector<std::string>& args, Limits limits = {}) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ == 0) {
-      // Only calls that are safe between fork() and exec().
-      if (limits.file_size != RLIM_INFINITY) {
-        struct rlimit limit = {limits.file_size, limits.file_size};
-        setrlimit(RLIMIT_FSIZE, &limit);
-      }
-      struct rlimit no_core = {0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
-      for (int caught : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(caught, SIG_DFL);
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 2);
-      dup2(out[1], 1);
-      close(out[0]);
-      close(out[1]);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    if (limits.console_closed) {
-      close(out[0]);
-    } else {
-      out_ = out[0];
-    }
-  }
-  ~Child() {
-    if (pid_ > 0) Wait();
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  bool started() const { return pid_ > 0; }
-  void Signal(int signal_number) { kill(pid_, signal_number); }
-
-  // Collects standard output and waits for the end; a program still running
-  // after the timeout is killed and fails the test.
-  Ended Wait() {
-    Ended ended;
-    const auto deadline = Clock::now() + kTimeout;
-    bool timed_out = false;
-    while (out_ >= 0 && !timed_out) {
-      struct pollfd p = {out_, POLLIN, 0};
-      if (poll(&p, 1, 100) > 0) {
-        char chunk[4096];
-        ssize_t got = read(out_, chunk, sizeof chunk);
-        if (got <= 0) break;
-        ended.out.append(chunk, static_cast<size_t>(got));
-      }
-      timed_out = Clock::now() > deadline;
-    }
-    if (out_ >= 0) close(out_);
-    out_ = -1;
-    int wstatus = 0;
-    while (waitpid(pid_, &wstatus, WNOHANG) == 0) {
-      if (timed_out || Clock::now() > deadline) {
-        timed_out = true;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &wstatus, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    pid_ = -1;
-    EXPECT_FALSE(timed_out) << "the program did not end within the timeout";
-    if (WIFEXITED(wstatus)) ended.status = WEXITSTATUS(wstatus);
-    if (WIFSIGNALED(wstatus)) ended.signal = WTERMSIG(wstatus);
-    return ended;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-};
-
-Ended RunChild(const std::string& program, const std::vector<std::string>& args,
-               Limits limits = {}) {
-  Child child(program, args, limits);
-  EXPECT_TRUE(child.started());
-  return child.Wait();
+// Every child here runs under the timeout.
+test::ChildOptions Options(test::ChildOptions options = {}) {
+  options.timeout = kTimeout;
+  return options;
 }
 
-// The names in `dir`, so that a test sees a leftover file of any name.
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+// Waits for `child`, which must end within the timeout and write nothing on
+// standard error.
+test::RunResult Ended(test::Child& child) {
+  test::RunResult r = child.Wait();
+  EXPECT_FALSE(r.timed_out) << "the program did not end within the timeout";
+  EXPECT_EQ(r.err, "");
+  return r;
+}
+
+test::RunResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                         const test::ChildOptions& options = {}) {
+  test::Child child(program, args, Options(options));
+  EXPECT_TRUE(child.started());
+  return Ended(child);
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -173,7 +77,7 @@ class FaultsCliTest : public ::testing::Test {
     ASSERT_GT(test::ReadFile(dir_ / "packed").size(), kLimit);
     ASSERT_GT(test::ReadFile(dir_ / "text.out").size(), kLimit);
     ASSERT_GT(test::ReadFile(dir_ / "band").size(), kLimit);
-    names_ = Names(dir_.path());
+    names_ = test::Names(dir_.path());
   }
 
   // A file size limit below every destination's length.
@@ -205,15 +109,16 @@ TEST_F(FaultsCliTest, FileSizeLimitFailsTheWriteAndRemovesTheDestination) {
       if (through_link) {
         test::WriteFile(dir_ / "real", std::string(2 * kLimit, 'Z'));
         ASSERT_TRUE(test::SymLink("real", dir_ / "link"));
-        names = Names(dir_.path());
+        names = test::Names(dir_.path());
         std::erase(names, "real");
       }
-      Ended r = RunChild(c.program, {dir_ / c.source, dir_ / (through_link ? "link" : "out")},
-                         {.file_size = kLimit});
+      test::RunResult r =
+          RunChild(c.program, {dir_ / c.source, dir_ / (through_link ? "link" : "out")},
+                   {.file_size_limit = kLimit});
       EXPECT_EQ(r.signal, 0);
       EXPECT_EQ(r.status, c.status);
       EXPECT_TRUE(EndsWith(r.out, c.out_ends_with)) << r.out;
-      EXPECT_EQ(Names(dir_.path()), names);  // no "out", no "real", no other leftover
+      EXPECT_EQ(test::Names(dir_.path()), names);  // no "out", no "real", no other leftover
       std::filesystem::remove(dir_ / "link");
     }
   }
@@ -227,7 +132,7 @@ TEST_F(FaultsCliTest, ReadErrorRemovesTheFileBehindALink) {
     SCOPED_TRACE(program);
     test::WriteFile(dir_ / "real", std::string(100000, 'Z'));
     ASSERT_TRUE(test::SymLink("real", dir_ / "link"));
-    Ended r = RunChild(program, {"/proc/self/mem", dir_ / "link"});
+    test::RunResult r = RunChild(program, {"/proc/self/mem", dir_ / "link"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "Inputfile read error\n");
     EXPECT_FALSE(test::Exists(dir_ / "real"));
@@ -242,14 +147,15 @@ TEST_F(FaultsCliTest, SpritesliceReplacesItsSourceOnlyWhenComplete) {
   const std::string blocks = test::ReadFile(dir_ / "blocks");
   const std::string band = test::ReadFile(dir_ / "band");
   ASSERT_TRUE(test::SymLink(dir_ / "blocks", dir_ / "link"));
-  names_ = Names(dir_.path());
+  names_ = test::Names(dir_.path());
 
   // Too long for the limit: the source stays, and nothing is left beside it.
-  Ended r = RunChild(SPRITESLICE, {dir_ / "blocks", dir_ / "blocks"}, {.file_size = kLimit});
+  test::RunResult r =
+      RunChild(SPRITESLICE, {dir_ / "blocks", dir_ / "blocks"}, {.file_size_limit = kLimit});
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.status, kSpritesliceFailed);
   EXPECT_EQ(test::ReadFile(dir_ / "blocks"), blocks);
-  EXPECT_EQ(Names(dir_.path()), names_);
+  EXPECT_EQ(test::Names(dir_.path()), names_);
 
   // The longest names a file system takes (255 bytes) leave no room for a
   // suffix: the new file's name does not depend on the source's.
@@ -267,7 +173,7 @@ TEST_F(FaultsCliTest, SpritesliceReplacesItsSourceOnlyWhenComplete) {
     SCOPED_TRACE(c.name);
     const std::string source = dir_ / (c.long_source ? long_name : "blocks");
     test::WriteFile(source, blocks);
-    names_ = Names(dir_.path());
+    names_ = test::Names(dir_.path());
     ASSERT_EQ(chmod(source.c_str(), 0640), 0);
     r = RunChild(SPRITESLICE, {source, c.destination ? dir_ / c.destination : source});
     EXPECT_EQ(r.status, 0);
@@ -275,7 +181,7 @@ TEST_F(FaultsCliTest, SpritesliceReplacesItsSourceOnlyWhenComplete) {
     EXPECT_EQ(test::ReadFile(source), band);
     EXPECT_EQ(test::FileMode(source), 0640u);
     EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link"));
-    EXPECT_EQ(Names(dir_.path()), names_);
+    EXPECT_EQ(test::Names(dir_.path()), names_);
   }
 }
 
@@ -288,7 +194,7 @@ TEST_F(FaultsCliTest, SpritesliceReplacementKeepsTheOwner) {
   const gid_t group = 65534;
   ASSERT_EQ(chown(source.c_str(), owner, group), 0);
   ASSERT_EQ(chmod(source.c_str(), 0604), 0);
-  Ended r = RunChild(SPRITESLICE, {source, source});
+  test::RunResult r = RunChild(SPRITESLICE, {source, source});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(test::ReadFile(source), test::ReadFile(dir_ / "band"));
   struct stat st;
@@ -296,7 +202,7 @@ TEST_F(FaultsCliTest, SpritesliceReplacementKeepsTheOwner) {
   EXPECT_EQ(st.st_uid, owner);
   EXPECT_EQ(st.st_gid, group);
   EXPECT_EQ(st.st_mode & 07777, 0604u);
-  EXPECT_EQ(Names(dir_.path()), names_);
+  EXPECT_EQ(test::Names(dir_.path()), names_);
 }
 
 // The band file is opened for writing only: a FIFO waits for its reader and
@@ -322,7 +228,7 @@ TEST_F(FaultsCliTest, SpritesliceWritesAFifoAndAWriteOnlyFile) {
     }
     read_all = true;
   });
-  Ended r = RunChild(SPRITESLICE, {dir_ / "blocks", fifo});
+  test::RunResult r = RunChild(SPRITESLICE, {dir_ / "blocks", fifo});
   // A program that never waited for the reader leaves it waiting for a
   // writer: one that writes nothing lets it go.
   for (auto deadline = Clock::now() + kTimeout; !read_all && Clock::now() < deadline;) {
@@ -359,7 +265,8 @@ TEST_F(FaultsCliTest, LostConsoleLineFailsTheRunButKeepsTheDestination) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.program);
-    Ended r = RunChild(c.program, {dir_ / c.source, dir_ / "out"}, {.console_closed = true});
+    test::RunResult r =
+        RunChild(c.program, {dir_ / c.source, dir_ / "out"}, {.console_closed = true});
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, c.status);
     EXPECT_TRUE(test::ReadFile(dir_ / "out") == test::ReadFile(dir_ / c.reference));
@@ -402,8 +309,8 @@ TEST_F(FaultsCliTest, SignalLeavesNothingOfTheOlderFile) {
     if (c.through_link) {
       ASSERT_TRUE(test::SymLink("out", dir_ / "link"));
     }
-    names_ = Names(dir_.path());
-    Child child(c.program, {fifo, dir_ / (c.through_link ? "link" : "out")});
+    names_ = test::Names(dir_.path());
+    test::Child child(c.program, {fifo, dir_ / (c.through_link ? "link" : "out")}, Options());
     ASSERT_TRUE(child.started());
     // The program opens the FIFO for reading; until then opening it for
     // writing without waiting fails.
@@ -425,7 +332,7 @@ TEST_F(FaultsCliTest, SignalLeavesNothingOfTheOlderFile) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     child.Signal(c.signal_number);
-    Ended r = child.Wait();
+    test::RunResult r = Ended(child);
     close(writer);
     EXPECT_EQ(r.signal, c.signal_number);
     EXPECT_EQ(r.out, "");
@@ -437,7 +344,7 @@ TEST_F(FaultsCliTest, SignalLeavesNothingOfTheOlderFile) {
       std::filesystem::remove(out);
     } else {
       std::erase(names_, "out");
-      EXPECT_EQ(Names(dir_.path()), names_);
+      EXPECT_EQ(test::Names(dir_.path()), names_);
     }
     std::filesystem::remove(dir_ / "link");
   }
@@ -447,7 +354,7 @@ TEST_F(FaultsCliTest, SignalLeavesNothingOfTheOlderFile) {
 // output as the shell set it up: `>>` appends behind what the file held, and
 // the report lines follow in the same stream (wordsquash's report comes
 // first, as it is printed before the destination is written). Standard
-// output that is the source itself is refused, and the file stays as it was.
+// output that is the source itself is refused: see open_errors_cli_test.cc.
 TEST_F(FaultsCliTest, StandardOutputByNameIsWrittenWhereItStands) {
   const std::string report = RunChild(WORDSQUASH, {dir_ / "text", dir_ / "text.out"}).out;
   static const struct {
@@ -468,21 +375,12 @@ TEST_F(FaultsCliTest, StandardOutputByNameIsWrittenWhereItStands) {
       SCOPED_TRACE(std::string(c.program) + " " + name);
       test::WriteFile(log, "HEADER\n");
       const std::string command = std::string(c.program) + " " + (dir_ / c.source) + " " + name;
-      Ended r = RunChild("/bin/sh", {"-c", command + " >>" + log});
+      test::RunResult r = RunChild("/bin/sh", {"-c", command + " >>" + log});
       EXPECT_EQ(r.status, 0);
       const std::string expected =
           "HEADER\n" + (c.report_first ? report : "") + test::ReadFile(dir_ / c.output) + c.after;
       EXPECT_TRUE(test::ReadFile(log) == expected)
           << "first difference at " << test::FirstDifference(test::ReadFile(log), expected);
-
-      // The source as standard output: refused before a byte of the output
-      // is written. The source keeps its bytes, with the program's lines
-      // behind them: they go to standard output.
-      const std::string source = test::ReadFile(dir_ / c.source);
-      r = RunChild("/bin/sh", {"-c", command + " >>" + (dir_ / c.source)});
-      EXPECT_EQ(r.status, *c.after != 0 ? kSpritesliceFailed : 2);
-      EXPECT_TRUE(test::ReadFile(dir_ / c.source).starts_with(source));
-      test::WriteFile(dir_ / c.source, source);
     }
   }
 }

@@ -57,6 +57,8 @@ check() {  # check <set>...: adds the missing packages of each set
         need_file /usr/src/googletest/CMakeLists.txt googletest
         need clang++ clang
         need_clang_runtime
+        # The formatting check's version is pinned.
+        need clang-format-14 clang-format-14
         need groff groff
         need lexgrog man-db
         need file file

@@ -16,6 +16,19 @@ export CI=true
 export LC_ALL=C.UTF-8
 jobs=$(nproc)
 
+# Every tracked C++ file as .clang-format lays it out, by one pinned version
+# (Debian bookworm's): another version lays some lines out otherwise.
+echo "== formatting, clang-format-14"
+unformatted=()
+files=$(git ls-files '*.cc' '*.h')
+while read -r file; do
+  clang-format-14 --dry-run --Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
+done <<<"$files"
+if [ ${#unformatted[@]} -gt 0 ]; then
+  echo "not formatted: ${unformatted[*]} (run: clang-format-14 -i ${unformatted[*]})"
+  exit 1
+fi
+
 for preset in release sanitize plain; do
   echo "== $preset build and tests"
   cmake --preset "$preset" >/dev/null

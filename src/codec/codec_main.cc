@@ -52,9 +52,9 @@ Outcome Run(int argc, platform::PathChar** argv, Converter convert) {
   if (argc < 3) return Outcome::kUsage;
   platform::FileCloser source_file(platform::OpenSource(argv[1]));
   if (!source_file.get().is_open()) return Outcome::kSourceOpen;
+  // Watched from here on: a failure or a signal removes it.
   platform::File destination_file = platform::OpenDestination(argv[2], source_file.get());
   if (!destination_file.is_open()) return Outcome::kDestinationOpen;
-  platform::WatchDestination(argv[2], destination_file.id);
 
   platform::FileSource source(source_file.get(), &source_block);
   platform::DestinationSink destination(destination_file);

@@ -24,7 +24,7 @@ bool Reader::Fill() {
       pos_ = data;
       end_ = data + size;
       return true;
-    case ReadStatus::kError:
+    case ReadStatus::kReadError:
       failed_ = true;
       break;
     case ReadStatus::kEnd:

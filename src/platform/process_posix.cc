@@ -1,15 +1,10 @@
-// The process on POSIX systems: signal dispositions, and the watched
-// destination, found again through the path it was resolved to when it was
-// watched and removed with lstat() and unlink(), which are both safe in a
-// signal handler.
-#include <limits.h>
+// The process on POSIX systems: the signal dispositions, and the watch flag
+// of process.cc, which a signal handler may take.
 #include <signal.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/process.h"
+#include "process_system.h"
 
 namespace platform {
 namespace {
@@ -18,13 +13,6 @@ namespace {
 // Ctrl-\, kill's default, and a terminal or a session that goes away.
 constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// Written by the main routine only while `watching` is 0, so that a signal
-// handler never sees half of a record. The path is the destination's with
-// every symbolic link resolved: removing a link would leave the file that
-// was written.
-char watched_path[PATH_MAX];
-dev_t watched_device = 0;
-ino_t watched_inode = 0;
 volatile sig_atomic_t watching = 0;
 
 void OnTerminatingSignal(int signal_number) {
@@ -63,36 +51,16 @@ bool NamesStandardOutput(const char* path) {
          strcmp(path, "/proc/self/fd/1") == 0;
 }
 
-void WatchDestination(const char* path, intptr_t file) {
-  watching = 0;
-  // Standard output was there before the program and stays after it.
-  if (file == STDOUT_FILENO) return;
-  struct stat st;
-  if (fstat(static_cast<int>(file), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  // Resolved now, just after the open, so that a link at the path leads to
-  // the file that was opened; should the link change in between, the
-  // identity check below keeps the file it leads to then.
-  if (realpath(path, watched_path) == nullptr) {
-    if (strlen(path) >= sizeof watched_path) return;
-    strcpy(watched_path, path);
-  }
-  watched_device = st.st_dev;
-  watched_inode = st.st_ino;
-  watching = 1;
-}
+void RaiseWatchFlag() { watching = 1; }
 
-void KeepDestination() { watching = 0; }
+void LowerWatchFlag() { watching = 0; }
 
-void RemoveDestination() {
-  if (!watching) return;
+// A handler that interrupts the main routine here ends the program, which
+// never comes back to finish the call: the destination is removed once.
+bool TakeWatchFlag() {
+  if (!watching) return false;
   watching = 0;
-  // lstat(): what the resolved path names now must be the very file that
-  // was opened, not a link or a file that another program put there since.
-  struct stat st;
-  if (lstat(watched_path, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == watched_device &&
-      st.st_ino == watched_inode) {
-    unlink(watched_path);
-  }
+  return true;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // nothing; a band file that was not written whole is removed.
 #include <cstdio>
 
+#include "platform/descriptor.h"
 #include "platform/entry.h"
 #include "platform/process.h"
 #include "spriteslice/band_file.h"
@@ -21,7 +22,7 @@ enum class Outcome {
   kSourceTooLong,     // more bytes than the sprite table holds
   kDestinationOpen,   // the destination cannot be opened or created
   kDestinationWrite,  // writing, closing or renaming the band file failed
-  kReportLost,        // the band file is complete, the report line was lost
+  kConsoleLost,       // the band file is complete, the report line was lost
 };
 
 // Every exit status of the program, in one place. Windows keeps 666 whole;
@@ -36,7 +37,7 @@ int Finish(Outcome outcome) {
     case Outcome::kSourceTooLong:
     case Outcome::kDestinationOpen:
     case Outcome::kDestinationWrite:
-    case Outcome::kReportLost:
+    case Outcome::kConsoleLost:
       return 666;
   }
   return 666;  // not reached: the switch names every outcome
@@ -53,24 +54,24 @@ Outcome Run(int argc, platform::PathChar** argv) {
 
   // The source is read to its end before the destination is opened: a bad
   // source then leaves the destination as it was.
-  DescriptorCloser source(OpenSourceFile(argv[1]));
-  if (source.get() == kNoDescriptor) return Outcome::kSourceOpen;
+  platform::FileCloser source(platform::OpenForReading(argv[1], platform::FifoOpen::kWait));
+  if (!source.get().is_open()) return Outcome::kSourceOpen;
   DescriptorSource blocks(source.get());
   switch (table.Load(blocks)) {
-    case LoadResult::kOk:
+    case LoadStatus::kOk:
       break;
-    case LoadResult::kReadFailed:
+    case LoadStatus::kReadError:
       return Outcome::kSourceRead;
-    case LoadResult::kTooLong:
+    case LoadStatus::kTooLong:
       return Outcome::kSourceTooLong;
   }
 
   // The source stays open until the destination is, so that a destination
-  // that is the source under another name is known for what it is.
+  // that is the source under another name is known for what it is. The
+  // destination is watched from here on.
   bool opened = OpenBandFile(argv[2], source.get(), &target);
   source.Close();
   if (!opened) return Outcome::kDestinationOpen;
-  platform::WatchDestination(target.written_path, target.fd);
   size_t size = MakeBandFile(table, band_file);
   if (!WriteBandFile(&target, band_file, size)) {
     // A part of a band file looks like a whole one with fewer sprites.
@@ -81,8 +82,9 @@ Outcome Run(int argc, platform::PathChar** argv) {
 
   char report[32];
   int length = std::snprintf(report, sizeof report, "%d sprites processed.\n", table.count());
-  if (!PrintBytes(reinterpret_cast<const uint8_t*>(report), static_cast<size_t>(length))) {
-    return Outcome::kReportLost;
+  if (!platform::WriteAll(platform::StandardOutput(), reinterpret_cast<const uint8_t*>(report),
+                          static_cast<size_t>(length))) {
+    return Outcome::kConsoleLost;
   }
   return Outcome::kDone;
 }

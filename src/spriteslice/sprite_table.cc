@@ -4,7 +4,7 @@
 
 namespace spriteslice {
 
-LoadResult SpriteTable::Load(SpriteSource& source) {
+LoadStatus SpriteTable::Load(SpriteSource& source) {
   // Every block starts out as zeros, so the padding of a short last block
   // never shows bytes of an earlier load.
   std::memset(bytes_, 0, sizeof bytes_);
@@ -14,19 +14,19 @@ LoadResult SpriteTable::Load(SpriteSource& source) {
     size_t filled = 0;
     while (filled < kBlockSize) {
       size_t got = 0;
-      if (!source.Read(slot + filled, kBlockSize - filled, &got)) return LoadResult::kReadFailed;
+      if (!source.Read(slot + filled, kBlockSize - filled, &got)) return LoadStatus::kReadError;
       if (got == 0) break;
       filled += got;
     }
     if (filled > 0) ++count_;
-    if (filled < kBlockSize) return LoadResult::kOk;  // the source ended
+    if (filled < kBlockSize) return LoadStatus::kOk;  // the source ended
   }
   // The table is full: the source must end here, or it is longer than the
   // table can hold. The probe byte only tells which and is never used.
   uint8_t probe;
   size_t got = 0;
-  if (!source.Read(&probe, 1, &got)) return LoadResult::kReadFailed;
-  return got == 0 ? LoadResult::kOk : LoadResult::kTooLong;
+  if (!source.Read(&probe, 1, &got)) return LoadStatus::kReadError;
+  return got == 0 ? LoadStatus::kOk : LoadStatus::kTooLong;
 }
 
 }  // namespace spriteslice

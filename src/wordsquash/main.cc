@@ -60,13 +60,13 @@ wordsquash::Dictionary dictionary;
 wordsquash::RewriteNotes notes;
 
 Outcome Run(int argc, platform::PathChar** argv) {
-  using wordsquash::PassResult;
+  using wordsquash::PassStatus;
   if (argc < 3) return Outcome::kUsage;
   const platform::PathChar* source_path = argv[1];
   const platform::PathChar* destination_path = argv[2];
 
   platform::FileIdentity counted_file;
-  PassResult counted;
+  PassStatus counted;
   {
     platform::FileCloser source_file(platform::OpenRegularSource(source_path, &counted_file));
     if (!source_file.get().is_open()) return Outcome::kSourceOpen;
@@ -78,7 +78,7 @@ Outcome Run(int argc, platform::PathChar** argv) {
     platform::Reader reader(source);
     counted = wordsquash::CountWords(reader, &stats);
   }
-  if (counted != PassResult::kOk) return Outcome::kSourceRead;
+  if (counted != PassStatus::kOk) return Outcome::kSourceRead;
 
   wordsquash::ChooseDictionary(stats.table, &dictionary);
   // A report that the console loses (a closed pipe, a full device) does not
@@ -96,15 +96,15 @@ Outcome Run(int argc, platform::PathChar** argv) {
   platform::FileCloser source_file(platform::OpenRegularSource(source_path, &rewritten_file));
   if (!source_file.get().is_open()) return Outcome::kSourceOpen;
   if (rewritten_file != counted_file) return Outcome::kSourceRead;
+  // Watched from here on: a failure or a signal removes it.
   platform::File destination_file = platform::OpenDestination(destination_path, source_file.get());
   if (!destination_file.is_open()) return Outcome::kDestinationOpen;
-  platform::WatchDestination(destination_path, destination_file.id);
   platform::FileSource source(source_file.get(), &in_block);
   platform::Reader reader(source);
   platform::DestinationSink destination(destination_file);
   platform::Writer writer(destination, &out_block);
   // The same bytes as the count, or the dictionary may not fit the text.
-  bool read = wordsquash::RewriteText(reader, dictionary, writer, &notes) == PassResult::kOk &&
+  bool read = wordsquash::RewriteText(reader, dictionary, writer, &notes) == PassStatus::kOk &&
               notes.bytes == stats.bytes;
   if (read) wordsquash::AppendTables(dictionary, writer);
   bool written = writer.Finish();

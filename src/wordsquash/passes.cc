@@ -161,7 +161,7 @@ PLATFORM_NOINLINE PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN bool CountRun<Isa::kAvx2
 
 // The statistics pass, with the byte classes found by kIsa.
 template <Isa kIsa>
-PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
+PassStatus CountWordsWith(platform::Reader& source, Statistics* stats) {
   TextLines lines(source);
   CountAction action{stats->table};
   LineRun run;
@@ -199,12 +199,12 @@ PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
   }
   action.Settle(stats);
   stats->bytes = lines.bytes();
-  return source.failed() ? PassResult::kReadError : PassResult::kOk;
+  return source.failed() ? PassStatus::kReadError : PassStatus::kOk;
 }
 
 // The rewrite pass, with the byte classes found by kIsa.
 template <Isa kIsa>
-PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionary,
+PassStatus RewriteTextWith(platform::Reader& source, const Dictionary& dictionary,
                            platform::Writer& out, RewriteNotes* notes) {
   TextLines lines(source);
   LineFlaws line;  // of the source line being read
@@ -261,16 +261,16 @@ PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
   // The last line, when the source does not end with a line end.
   notes->flaws.Note(line);
   notes->bytes = lines.bytes();
-  return source.failed() ? PassResult::kReadError : PassResult::kOk;
+  return source.failed() ? PassStatus::kReadError : PassStatus::kOk;
 }
 
 #if PLATFORM_HAS_AVX2
 // The passes compiled for AVX2 as a whole, everything they call inlined.
-PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassResult CountWordsAvx2(platform::Reader& source,
+PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassStatus CountWordsAvx2(platform::Reader& source,
                                                                  Statistics* stats) {
   return CountWordsWith<Isa::kAvx2>(source, stats);
 }
-PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassResult RewriteTextAvx2(platform::Reader& source,
+PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassStatus RewriteTextAvx2(platform::Reader& source,
                                                                   const Dictionary& dictionary,
                                                                   platform::Writer& out,
                                                                   RewriteNotes* notes) {
@@ -280,7 +280,7 @@ PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassResult RewriteTextAvx2(platform::Reade
 
 }  // namespace
 
-PassResult CountWords(platform::Reader& source, Statistics* stats) {
+PassStatus CountWords(platform::Reader& source, Statistics* stats) {
 #if PLATFORM_HAS_AVX2
   if (platform::HasAvx2()) return CountWordsAvx2(source, stats);
 #endif
@@ -306,7 +306,7 @@ void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform
   out.Append(" sorted words.\n");
 }
 
-PassResult RewriteText(platform::Reader& source, const Dictionary& dictionary,
+PassStatus RewriteText(platform::Reader& source, const Dictionary& dictionary,
                        platform::Writer& out, RewriteNotes* notes) {
 #if PLATFORM_HAS_AVX2
   if (platform::HasAvx2()) return RewriteTextAvx2(source, dictionary, out, notes);

@@ -33,63 +33,8 @@ TEST(CodecCliTest, FewerThanTwoArgumentsPrintUsage) {
   }
 }
 
-TEST(CodecCliTest, OpenFailuresLeaveTheDestinationAlone) {
-  test::TempDir dir;
-  test::WriteFile(dir / "src", H("82 41"));
-  test::WriteFile(dir / "kept", "old content");
-  static const struct {
-    const char* name;
-    std::string src;
-    std::string dest;
-    const char* message;
-    bool dest_kept;  // the destination must be as it was (absent or "old content")
-  } kCases[] = {
-      {"missing source", dir / "none", dir / "new", "Inputfile open error\n", true},
-      {"missing source, existing destination", dir / "none", dir / "kept", "Inputfile open error\n",
-       true},
-      {"source is a directory", dir.path(), dir / "kept", "Inputfile open error\n", true},
-      {"destination is a directory", dir / "src", dir.path(), "outputfile open error\n", false},
-      {"destination folder missing", dir / "src", dir / "no/such", "outputfile open error\n",
-       false},
-  };
-  for (const Program& p : kPrograms) {
-    for (const auto& c : kCases) {
-      SCOPED_TRACE(std::string(p.path) + ": " + c.name);
-      test::RunResult r = RunQuiet(p.path, {c.src, c.dest});
-      EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(r.out, c.message);
-      if (c.dest_kept) {
-        EXPECT_EQ(test::Exists(dir / "new"), false);
-        EXPECT_EQ(test::ReadFile(dir / "kept"), "old content");
-      }
-    }
-  }
-}
-
-TEST(CodecCliTest, RefusesToOverwriteTheSource) {
-  test::TempDir dir;
-  const std::string data = H("82 41 00 42");
-  test::WriteFile(dir / "src", data);
-  std::vector<std::string> names = {"src"};
-  ASSERT_TRUE(test::HardLink(dir / "src", dir / "hard"));
-  names.push_back("hard");
-  if (test::SymLink("src", dir / "soft")) {
-    names.push_back("soft");
-  } else {
-    EXPECT_TRUE(test::kWindows) << "no symbolic link";
-  }
-  // Where names are the same in either case, as on Windows.
-  if (test::Exists(dir / "SRC")) names.push_back("SRC");
-  for (const Program& p : kPrograms) {
-    for (const std::string& dest : names) {
-      SCOPED_TRACE(std::string(p.path) + " onto " + dest);
-      test::RunResult r = RunQuiet(p.path, {dir / "src", dir / dest});
-      EXPECT_EQ(r.status, 2);
-      EXPECT_EQ(r.out, "outputfile open error\n");
-      EXPECT_EQ(test::ReadFile(dir / "src"), data);
-    }
-  }
-}
+// The sources and destinations that do not open, and a destination that is
+// the source, are in open_errors_cli_test.cc, with the other programs'.
 
 // Linux has a file whose reads fail and a device that is always full; so has
 // wine, through its drive of the Unix root; Windows itself has neither.

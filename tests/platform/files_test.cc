@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/process.h"
 #include "support/test_util.h"
 
 namespace platform {
@@ -214,6 +215,27 @@ TEST(FilesTest, RefusesTheSourceUnderAnyName) {
   }
   CloseSource(src);
   EXPECT_EQ(test::ReadFile(dir / "src"), "precious");
+}
+
+// An opened destination is watched, before it is emptied, so that a failure
+// or a signal removes it; one that is refused is not, and stays.
+TEST(FilesTest, OpenedDestinationIsWatched) {
+  test::TempDir dir;
+  test::WriteFile(dir / "src", "precious");
+  test::WriteFile(dir / "dst", "older");
+  ASSERT_TRUE(test::HardLink(dir / "src", dir / "hard"));
+  File src = Source(dir / "src");
+  ASSERT_TRUE(src.is_open());
+  KeepDestination();
+  EXPECT_FALSE(Destination(dir / "hard", src).is_open());
+  RemoveDestination();
+  EXPECT_EQ(test::ReadFile(dir / "src"), "precious");
+
+  DestinationSink sink(Destination(dir / "dst", src));
+  RemoveDestination();
+  EXPECT_TRUE(sink.Close());
+  EXPECT_FALSE(test::Exists(dir / "dst"));
+  CloseSource(src);
 }
 
 TEST(FilesTest, DirectoryIsNoDestination) {

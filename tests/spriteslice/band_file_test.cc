@@ -15,7 +15,7 @@ namespace spriteslice {
 namespace {
 
 // Loads `source` into a fresh table and returns its band file.
-std::string Slice(ChunkedSpriteSource& source, LoadResult* status, int* count) {
+std::string Slice(ChunkedSpriteSource& source, LoadStatus* status, int* count) {
   static SpriteTable table;
   static uint8_t out[kMaxBandFileSize];
   *status = table.Load(source);
@@ -28,10 +28,10 @@ std::string Slice(ChunkedSpriteSource& source, LoadResult* status, int* count) {
 // Checks that `source`, read in `chunks`, gives the band file of the rule.
 void ExpectBandFileOf(const std::string& data, std::vector<size_t> chunks = {}) {
   ChunkedSpriteSource source(data, std::move(chunks));
-  LoadResult status;
+  LoadStatus status;
   int count;
   const std::string band = Slice(source, &status, &count);
-  ASSERT_EQ(status, LoadResult::kOk);
+  ASSERT_EQ(status, LoadStatus::kOk);
   EXPECT_EQ(count, BlocksOf(data.size()));
   const std::string expected = BandFileByRule(data);
   EXPECT_EQ(band.size(), expected.size());
@@ -78,10 +78,10 @@ TEST(BandFileTest, WorkedExamples) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     ChunkedSpriteSource source(Counting(c.size));
-    LoadResult status;
+    LoadStatus status;
     int count;
     EXPECT_EQ(Slice(source, &status, &count), c.band);
-    EXPECT_EQ(status, LoadResult::kOk);
+    EXPECT_EQ(status, LoadStatus::kOk);
     EXPECT_EQ(count, c.count);
   }
 }
@@ -117,24 +117,24 @@ TEST(BandFileTest, FailuresOfTheSource) {
     size_t size;
     std::vector<size_t> chunks;
     size_t fail_at;
-    LoadResult status;
+    LoadStatus status;
   } kCases[] = {
-      {"one byte past the table", kTableSize + 1, {}, ChunkedSpriteSource::kNever, LoadResult::kTooLong},
+      {"one byte past the table", kTableSize + 1, {}, ChunkedSpriteSource::kNever, LoadStatus::kTooLong},
       {"one byte past, read bytewise",
        kTableSize + 1,
        {1},
        ChunkedSpriteSource::kNever,
-       LoadResult::kTooLong},
-      {"far past the table", 3 * kTableSize, {}, ChunkedSpriteSource::kNever, LoadResult::kTooLong},
-      {"first read fails", 100, {}, 0, LoadResult::kReadFailed},
-      {"fails inside a block", 100, {}, 70, LoadResult::kReadFailed},
-      {"fails at a block boundary", 200, {}, 128, LoadResult::kReadFailed},
-      {"fails after a full table", kTableSize + 10, {}, kTableSize, LoadResult::kReadFailed},
+       LoadStatus::kTooLong},
+      {"far past the table", 3 * kTableSize, {}, ChunkedSpriteSource::kNever, LoadStatus::kTooLong},
+      {"first read fails", 100, {}, 0, LoadStatus::kReadError},
+      {"fails inside a block", 100, {}, 70, LoadStatus::kReadError},
+      {"fails at a block boundary", 200, {}, 128, LoadStatus::kReadError},
+      {"fails after a full table", kTableSize + 10, {}, kTableSize, LoadStatus::kReadError},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     ChunkedSpriteSource source(test::RandomBytes(c.size, 256, 3), c.chunks, c.fail_at);
-    LoadResult status;
+    LoadStatus status;
     int count;
     Slice(source, &status, &count);
     EXPECT_EQ(status, c.status);
@@ -144,10 +144,10 @@ TEST(BandFileTest, FailuresOfTheSource) {
 TEST(BandFileTest, PaddingShowsNothingOfAnEarlierLoad) {
   SpriteTable table;
   ChunkedSpriteSource full(std::string(kTableSize, '\xff'));
-  ASSERT_EQ(table.Load(full), LoadResult::kOk);
+  ASSERT_EQ(table.Load(full), LoadStatus::kOk);
   const std::string data = test::RandomBytes(100, 256, 5);
   ChunkedSpriteSource source(data);
-  ASSERT_EQ(table.Load(source), LoadResult::kOk);
+  ASSERT_EQ(table.Load(source), LoadStatus::kOk);
   ASSERT_EQ(table.count(), 2);
   static uint8_t out[kMaxBandFileSize];
   size_t size = MakeBandFile(table, out);

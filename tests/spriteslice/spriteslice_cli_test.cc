@@ -78,6 +78,8 @@ TEST(SpritesliceCliTest, ExistingDestinationsAreReplaced) {
   EXPECT_EQ(r.out, "2 sprites processed.\n");
 }
 
+// The sources and destinations that do not open are in
+// open_errors_cli_test.cc, with the other programs'.
 TEST(SpritesliceCliTest, FailuresPrintNothingAndLeaveTheDestination) {
   test::TempDir dir;
   test::WriteFile(dir / "src", test::RandomBytes(100, 256, 13));
@@ -85,28 +87,16 @@ TEST(SpritesliceCliTest, FailuresPrintNothingAndLeaveTheDestination) {
   test::WriteFile(dir / "kept", "old content");
   test::WriteFile(dir / "read_only", "old content");
   ASSERT_TRUE(test::MakeReadOnly(dir / "read_only"));
-  ASSERT_TRUE(test::MakeDir(dir / "folder"));
-  // Root may write a read-only file.
-  const bool writable = test::CanOpenForWriting(dir / "read_only");
-
   static const struct {
     const char* name;
     std::vector<std::string> args;  // names inside the temporary folder
-    bool skip_if_writable;
   } kCases[] = {
-      {"no arguments", {}, false},
-      {"one argument", {"src"}, false},
-      {"missing source, existing destination", {"missing", "kept"}, false},
-      {"missing source, new destination", {"missing", "new"}, false},
-      {"directory as source", {"folder", "kept"}, false},
-      {"source longer than 256 blocks", {"too_long", "kept"}, false},
-      {"destination in a missing folder", {"src", "missing/new"}, false},
-      {"directory as destination", {"src", "folder"}, false},
-      {"read-only destination", {"src", "read_only"}, true},
+      {"no arguments", {}},
+      {"one argument", {"src"}},
+      {"source longer than 256 blocks", {"too_long", "kept"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    if (c.skip_if_writable && writable) continue;
     std::vector<std::string> args;
     for (const std::string& a : c.args) args.push_back(dir / a);
     test::RunResult r = RunSpriteslice(args);

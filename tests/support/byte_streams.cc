@@ -9,7 +9,7 @@ namespace test {
 using platform::ReadStatus;
 
 ReadStatus FailingSource::Next(const uint8_t** data, size_t* size) {
-  if (left_ == 0) return ReadStatus::kError;
+  if (left_ == 0) return ReadStatus::kReadError;
   if (pending_size_ == 0) {
     ReadStatus status = inner_.Next(&pending_, &pending_size_);
     if (status != ReadStatus::kOk) return status;

@@ -2,6 +2,7 @@
 // system.
 #include "support/test_util.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -47,6 +48,16 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 bool MakeDir(const std::string& path) {
   std::error_code ec;
   return fs::create_directory(FsPath(path), ec);
+}
+
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(FsPath(dir))) {
+    std::u8string name = entry.path().filename().u8string();
+    names.emplace_back(name.begin(), name.end());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool HardLink(const std::string& existing, const std::string& link) {

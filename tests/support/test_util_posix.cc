@@ -1,9 +1,13 @@
-// The test helpers that need POSIX calls: spawning, temporary folders,
-// symbolic links, the umask, FIFOs and guarded memory.
+// The test helpers that need POSIX calls: the one launcher of child
+// programs, temporary folders, symbolic links, the umask, FIFOs and guarded
+// memory.
+#include <errno.h>
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,58 +17,135 @@
 #include "support/byte_streams.h"
 #include "support/test_util.h"
 
-extern char** environ;
-
 namespace test {
 
 namespace {
 
-std::string Drain(int fd) {
-  std::string text;
+using Clock = std::chrono::steady_clock;
+
+void CloseIfOpen(int* fd) {
+  if (*fd >= 0) close(*fd);
+  *fd = -1;
+}
+
+// Appends what the pipe `*end` holds to `text` once poll() has found it
+// ready; closes it at its end or on an error.
+void Take(int* end, short revents, std::string* text) {
+  if (*end < 0 || revents == 0) return;
   char chunk[4096];
-  ssize_t got;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(got));
-  close(fd);
-  return text;
+  ssize_t got = read(*end, chunk, sizeof chunk);
+  if (got > 0) {
+    text->append(chunk, static_cast<size_t>(got));
+  } else if (got == 0 || errno != EINTR) {
+    CloseIfOpen(end);
+  }
 }
 
 }  // namespace
 
-RunResult Run(const std::string& program, const std::vector<std::string>& args) {
-  int out_pipe[2];
-  int err_pipe[2];
-  RunResult result;
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
-  posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
+Child::Child(const std::string& program, const std::vector<std::string>& args,
+             const ChildOptions& options)
+    : timeout_(options.timeout) {
+  // Close-on-exec, so that no other child holds an end open.
+  int out[2];
+  int err[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return;
+  if (pipe2(err, O_CLOEXEC) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return;
+  }
+  bool sized = options.out_pipe_size == 0 ||
+               fcntl(out[0], F_SETPIPE_SZ, options.out_pipe_size) == options.out_pipe_size;
+  // Everything the child needs is made before fork(): after it, only calls
+  // that are safe in a copy of a process with threads.
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  pid_t pid;
-  int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  if (spawned != 0) {
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    return result;
+  const rlim_t file_size = options.file_size_limit ? *options.file_size_limit : RLIM_INFINITY;
+  if (sized) pid_ = fork();
+  if (pid_ == 0) {
+    if (file_size != RLIM_INFINITY) {
+      struct rlimit limit = {file_size, file_size};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    struct rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    for (int caught : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(caught, SIG_DFL);
+    int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    dup2(null, 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    execv(program.c_str(), argv.data());
+    _exit(127);
   }
-  std::string err;
-  std::thread err_reader([&] { err = Drain(err_pipe[0]); });
-  result.out = Drain(out_pipe[0]);
-  err_reader.join();
-  result.err = err;
+  close(out[1]);
+  close(err[1]);
+  out_ = out[0];
+  err_ = err[0];
+  if (pid_ < 0 || options.console_closed) CloseIfOpen(&out_);
+  if (pid_ < 0) CloseIfOpen(&err_);
+}
+
+Child::~Child() {
+  if (pid_ > 0) Wait();
+}
+
+void Child::Signal(int signal_number) { kill(pid_, signal_number); }
+
+bool Child::WaitForOutput(std::chrono::milliseconds limit) {
+  if (out_ < 0) return false;
+  pollfd ready = {out_, POLLIN, 0};
+  return poll(&ready, 1, static_cast<int>(limit.count())) == 1;
+}
+
+RunResult Child::Wait() {
+  RunResult result;
+  if (pid_ <= 0) return result;
+  const bool limited = timeout_.count() > 0;
+  const auto deadline = Clock::now() + timeout_;
+  while (out_ >= 0 || err_ >= 0) {
+    pollfd ends[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};  // poll skips an end of -1
+    int slice = -1;
+    if (limited) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) {
+        result.timed_out = true;
+        break;
+      }
+      slice = static_cast<int>(left.count()) + 1;
+    }
+    if (poll(ends, 2, slice) < 0 && errno != EINTR) break;
+    Take(&out_, ends[0].revents, &result.out);
+    Take(&err_, ends[1].revents, &result.err);
+  }
+  CloseIfOpen(&out_);
+  CloseIfOpen(&err_);
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  if (!limited) {
+    waitpid(pid_, &wstatus, 0);
+  } else {
+    while (!result.timed_out && waitpid(pid_, &wstatus, WNOHANG) == 0) {
+      if (Clock::now() > deadline) {
+        result.timed_out = true;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    if (result.timed_out) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &wstatus, 0);
+    }
+  }
+  pid_ = -1;
+  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+  if (WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
   return result;
+}
+
+RunResult Run(const std::string& program, const std::vector<std::string>& args) {
+  return Child(program, args).Wait();
 }
 
 TempDir::TempDir() {

@@ -3,6 +3,7 @@
 // and sources that change between the passes included.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -12,12 +13,8 @@
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 #endif
 
 #include "support/cli_run.h"
@@ -72,17 +69,12 @@ class WordsquashCliTest : public testing::Test {
   void SetUp() override {
     test::WriteFile(dir_ / "src", kSource);
     test::WriteFile(dir_ / "flawed", kFlawedSource);
-    ASSERT_TRUE(test::HardLink(dir_ / "src", dir_ / "hard"));
-    // Windows lets only some users make symbolic links.
-    soft_ = test::SymLink(dir_ / "src", dir_ / "soft");
-    ASSERT_TRUE(soft_ || test::kWindows);
   }
   test::RunResult Run(const std::vector<std::string>& args,
                       const std::string& program = WORDSQUASH) {
     return test::RunQuiet(program, args);
   }
   test::TempDir dir_;
-  bool soft_ = false;
 };
 
 TEST_F(WordsquashCliTest, RewritesTheSource) {
@@ -113,7 +105,9 @@ TEST_F(WordsquashCliTest, Usage) {
   }
 }
 
-TEST_F(WordsquashCliTest, Failures) {
+// The sources and destinations that do not open, and a destination that is
+// the source, are in open_errors_cli_test.cc, with the other programs'.
+TEST_F(WordsquashCliTest, ReadAndWriteErrors) {
   const std::string report = kReport;
   static const struct {
     const char* name;
@@ -121,28 +115,17 @@ TEST_F(WordsquashCliTest, Failures) {
     std::string destination;
     std::string out;
   } kCases[] = {
-      {"missing source", dir_ / "missing", dir_ / "dest", "Inputfile open error\n"},
-      {"directory as source", dir_.path(), dir_ / "dest", "Inputfile open error\n"},
       // Its first read fails with EIO.
       {"unreadable source", "/proc/self/mem", dir_ / "dest", "Inputfile read error\n"},
-      {"destination is the source", dir_ / "src", dir_ / "src", report + "outputfile open error\n"},
-      {"destination is a hard link to the source", dir_ / "src", dir_ / "hard",
-       report + "outputfile open error\n"},
-      {"destination is a symbolic link to the source", dir_ / "soft", dir_ / "src",
-       report + "outputfile open error\n"},
-      {"destination in a missing folder", dir_ / "src", dir_ / "no/dest",
-       report + "outputfile open error\n"},
       {"full disk", dir_ / "src", "/dev/full", report + "outputfile write error\n"},
       {"full disk, flaws not listed", dir_ / "flawed", "/dev/full",
        kFlawedReport + std::string("outputfile write error\n")},
-      {"character device as source", "/dev/null", dir_ / "dest", "Inputfile open error\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     // Windows has neither the unreadable file nor the full device of Linux
-    // (wine has both, through its drive of the Unix root), and may lack the
-    // symbolic link.
-    bool missing = c.source == dir_ / "soft" && !soft_;
+    // (wine has both, through its drive of the Unix root).
+    bool missing = false;
     for (const char* device : {"/proc/self/mem", "/dev/full"}) {
       if ((c.source == device || c.destination == device) && !test::CanOpen(device)) missing = true;
     }
@@ -205,45 +188,19 @@ TEST_F(WordsquashCliTest, StandardInputFromAFileIsARegularSource) {
   EXPECT_EQ(test::ReadFile(dir_ / "dest"), kDestination);
 }
 
-// Runs wordsquash on `args` with its standard output (and error) in a pipe
-// that holds less than the report: the program then waits in the middle of
-// printing it, after the first pass and before it opens the source again,
-// until `between` has run and the output is read.
+// Runs wordsquash on `args` with its standard output in a pipe that holds
+// less than the report: the program then waits in the middle of printing it,
+// after the first pass and before it opens the source again, until `between`
+// has run and the output is read.
 test::RunResult RunChangingTheSourceBetweenThePasses(const std::vector<std::string>& args,
                                                      const std::function<void()>& between) {
-  test::RunResult result;
-  int out[2];
-  if (pipe(out) != 0) return result;
-#if defined(F_SETPIPE_SZ)
-  EXPECT_EQ(fcntl(out[0], F_SETPIPE_SZ, 4096), 4096);
-#endif
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<char*> argv = {const_cast<char*>(WORDSQUASH)};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  int spawned = posix_spawn(&pid, WORDSQUASH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (spawned == 0) {
-    pollfd ready = {out[0], POLLIN, 0};
-    EXPECT_EQ(poll(&ready, 1, 10000), 1);
-    between();
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(out[0], chunk, sizeof chunk)) > 0) {
-      result.out.append(chunk, static_cast<size_t>(got));
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  }
-  close(out[0]);
+  test::Child child(WORDSQUASH, args, {.out_pipe_size = 4096});
+  EXPECT_TRUE(child.started());
+  if (!child.started()) return {};
+  EXPECT_TRUE(child.WaitForOutput(std::chrono::seconds(10)));
+  between();
+  test::RunResult result = child.Wait();
+  EXPECT_EQ(result.err, "");
   return result;
 }
 
@@ -260,9 +217,6 @@ std::string LongReportSource() {
 }
 
 TEST_F(WordsquashCliTest, SourceChangedBetweenThePassesMakesNoDestination) {
-#if !defined(F_SETPIPE_SZ)
-  GTEST_SKIP() << "no way to make a pipe smaller than the report (F_SETPIPE_SZ is Linux's)";
-#endif
   const std::string src = dir_ / "long";
   // The source's modification time at the count, which an edit may put back
   // as `touch -r` does; the change time it cannot.

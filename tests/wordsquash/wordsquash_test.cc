@@ -50,7 +50,7 @@ std::string FoldedRewrite(const std::string& source) {
   uint8_t buffer[kMinRewriteBuffer];
   platform::Writer writer(sink, buffer, sizeof buffer);
   RewriteNotes notes;
-  EXPECT_EQ(RewriteText(reader, empty, writer, &notes), PassResult::kOk);
+  EXPECT_EQ(RewriteText(reader, empty, writer, &notes), PassStatus::kOk);
   writer.Finish();
   return out;
 }
@@ -542,7 +542,7 @@ TEST(RewriteTest, Flaws) {
     SCOPED_TRACE(c.name);
     test::CoreRun run = RunCore(c.source);
     EXPECT_EQ(run.flaws, c.flaws);
-    EXPECT_EQ(run.rewritten, PassResult::kOk);
+    EXPECT_EQ(run.rewritten, PassStatus::kOk);
   }
 }
 
@@ -550,7 +550,7 @@ TEST(PassesTest, CountTheBytesRead) {
   std::string source = "a: \"x\0y\"\n"s + std::string(400, 'z') + "\n\"w";
   for (size_t window : {size_t{1}, size_t{7}, SIZE_MAX}) {
     SCOPED_TRACE(window);
-    test::CoreRun run = RunCore(source, window);
+    test::CoreRun run = RunCore(source, {.window = window});
     EXPECT_EQ(run.stats->bytes, static_cast<int64_t>(source.size()));
     EXPECT_EQ(run.notes.bytes, static_cast<int64_t>(source.size()));
   }
@@ -560,13 +560,13 @@ TEST(PassesTest, ReadErrorsAreReported) {
   std::string source = "a: \"the cave the cave\"\nb: \"dark\"\n";
   for (size_t fail_at : {size_t{0}, size_t{1}, size_t{20}, source.size()}) {
     SCOPED_TRACE(fail_at);
-    test::CoreRun run = RunCore(source, 7, fail_at);
-    EXPECT_EQ(run.counted, PassResult::kReadError);
-    EXPECT_EQ(run.rewritten, PassResult::kReadError);
+    test::CoreRun run = RunCore(source, {.window = 7, .fail_at = fail_at});
+    EXPECT_EQ(run.counted, PassStatus::kReadError);
+    EXPECT_EQ(run.rewritten, PassStatus::kReadError);
   }
-  test::CoreRun run = RunCore(source, 7);
-  EXPECT_EQ(run.counted, PassResult::kOk);
-  EXPECT_EQ(run.rewritten, PassResult::kOk);
+  test::CoreRun run = RunCore(source, {.window = 7});
+  EXPECT_EQ(run.counted, PassStatus::kOk);
+  EXPECT_EQ(run.rewritten, PassStatus::kOk);
 }
 
 // Runs of whole lines are scanned at once, and end in front of any line
@@ -604,8 +604,8 @@ TEST(PassesTest, RunsOfLinesAgreeWithLineByLine) {
       std::string source = ordinary;
       source.append(";").append(pad, 'p').append("\n").append(c.line);
       if (c.line.back() == '\n') source.append(ordinary);
-      test::CoreRun by_runs = RunCore(source, SIZE_MAX, SIZE_MAX, kFixedSeed, platform::kIoBlockSize);
-      test::CoreRun by_lines = RunCore(source, 100);
+      test::CoreRun by_runs = RunCore(source, {.capacity = platform::kIoBlockSize});
+      test::CoreRun by_lines = RunCore(source, {.window = 100});
       ASSERT_EQ(by_runs.report, by_lines.report);
       ASSERT_EQ(by_runs.text, by_lines.text);
       ASSERT_EQ(by_runs.tables, by_lines.tables);
@@ -637,7 +637,7 @@ TEST(PassesTest, AgreeWithThePlainModel) {
       // A writer as large as the program's rewrites runs of many lines at once.
       size_t capacity =
           window >= 1000 && seed % 3 == 0 ? platform::kIoBlockSize : kMinRewriteBuffer;
-      test::CoreRun run = RunCore(source, window, SIZE_MAX, keys, capacity);
+      test::CoreRun run = RunCore(source, {.window = window, .seed = keys, .capacity = capacity});
       ASSERT_EQ(run.report, expected.report);
       ASSERT_EQ(run.text, expected.text)
           << "first difference at " << test::FirstDifference(run.text, expected.text);

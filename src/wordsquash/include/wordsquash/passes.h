@@ -21,7 +21,7 @@
 
 namespace wordsquash {
 
-enum class PassResult { kOk, kReadError };
+enum class PassStatus { kOk, kReadError };
 
 // What the statistics pass counts. Meant to be static: it is large.
 struct Statistics {
@@ -33,7 +33,7 @@ struct Statistics {
 
 // Reads `source` to its end and counts into `stats`, which starts cleared.
 // kReadError when the source fails before its end.
-PassResult CountWords(platform::Reader& source, Statistics* stats);
+PassStatus CountWords(platform::Reader& source, Statistics* stats);
 
 // Writes the console report: the three counts, one ranking line per entry of
 // `dictionary` and the number of entries.
@@ -59,7 +59,7 @@ struct RewriteNotes {
 // of a text line are written folded, in their place. The writer's capacity is
 // at least kMinRewriteBuffer. kReadError when the source fails before its
 // end; what was rewritten up to then has been written.
-PassResult RewriteText(platform::Reader& source, const Dictionary& dictionary,
+PassStatus RewriteText(platform::Reader& source, const Dictionary& dictionary,
                        platform::Writer& out, RewriteNotes* notes);
 
 // Appends the dictionary lines and the length table that follow the text.

@@ -18,8 +18,8 @@
 namespace test {
 
 struct CoreRun {
-  wordsquash::PassResult counted = wordsquash::PassResult::kOk;
-  wordsquash::PassResult rewritten = wordsquash::PassResult::kOk;
+  wordsquash::PassStatus counted = wordsquash::PassStatus::kOk;
+  wordsquash::PassStatus rewritten = wordsquash::PassStatus::kOk;
   std::string report;
   std::string text;    // rewritten source
   std::string tables;  // appended dictionary lines and length table
@@ -29,53 +29,61 @@ struct CoreRun {
   wordsquash::RewriteNotes notes;
 };
 
-// Both passes over `source`, read in windows of `window` bytes, written
-// through a buffer of `capacity` bytes, by default the smallest capacity the
-// rewrite accepts, so that both cross their refills. `fail_at` bytes into each
-// pass the source fails. Every window ends at a guard page, so a read past it
-// crashes. `seed` gives the word hash's keys, which must not change the
-// result. A buffer as large as the program's lets the rewrite take runs of
-// many lines at once.
-inline CoreRun RunCore(std::string_view source, size_t window = SIZE_MAX, size_t fail_at = SIZE_MAX,
-                       const wordsquash::HashSeed& seed = wordsquash::kFixedSeed,
-                       size_t capacity = wordsquash::kMinRewriteBuffer) {
+// How RunCore reads and writes; the defaults read the source in one window
+// and write through the smallest buffer the rewrite accepts.
+struct CoreOptions {
+  // The source comes in windows of this many bytes, each ending at a guard
+  // page, so that a read past it crashes.
+  size_t window = SIZE_MAX;
+  // This many bytes into each pass, the source fails.
+  size_t fail_at = SIZE_MAX;
+  // The word hash's keys, which must not change the result.
+  wordsquash::HashSeed seed = wordsquash::kFixedSeed;
+  // The writers' buffer: by default the smallest the rewrite accepts, so that
+  // both passes cross their refills; one as large as the program's lets the
+  // rewrite take runs of many lines at once.
+  size_t capacity = wordsquash::kMinRewriteBuffer;
+};
+
+// Both passes over `source`, as `options` say.
+inline CoreRun RunCore(std::string_view source, const CoreOptions& options = {}) {
   CoreRun run;
-  run.stats->table.Seed(seed);
+  run.stats->table.Seed(options.seed);
   {
-    platform::MemorySource memory(source.data(), source.size(), window);
-    FailingSource failing(memory, fail_at);
+    platform::MemorySource memory(source.data(), source.size(), options.window);
+    FailingSource failing(memory, options.fail_at);
     GuardedSource guarded(failing, source.empty() ? 1 : source.size());
     platform::Reader reader(guarded);
     run.counted = wordsquash::CountWords(reader, run.stats.get());
   }
   wordsquash::ChooseDictionary(run.stats->table, run.dictionary.get());
-  std::vector<uint8_t> storage(capacity);
+  std::vector<uint8_t> storage(options.capacity);
   uint8_t* buffer = storage.data();
   {
     StringSink sink(&run.report);
-    platform::Writer writer(sink, buffer, capacity);
+    platform::Writer writer(sink, buffer, options.capacity);
     wordsquash::WriteReport(*run.stats, *run.dictionary, writer);
     writer.Finish();
   }
   {
-    platform::MemorySource memory(source.data(), source.size(), window);
-    FailingSource failing(memory, fail_at);
+    platform::MemorySource memory(source.data(), source.size(), options.window);
+    FailingSource failing(memory, options.fail_at);
     GuardedSource guarded(failing, source.empty() ? 1 : source.size());
     platform::Reader reader(guarded);
     StringSink sink(&run.text);
-    platform::Writer writer(sink, buffer, capacity);
+    platform::Writer writer(sink, buffer, options.capacity);
     run.rewritten = wordsquash::RewriteText(reader, *run.dictionary, writer, &run.notes);
     writer.Finish();
   }
   {
     StringSink sink(&run.flaws);
-    platform::Writer writer(sink, buffer, capacity);
+    platform::Writer writer(sink, buffer, options.capacity);
     wordsquash::WriteFlaws(run.notes.flaws, writer);
     writer.Finish();
   }
   {
     StringSink sink(&run.tables);
-    platform::Writer writer(sink, buffer, capacity);
+    platform::Writer writer(sink, buffer, options.capacity);
     wordsquash::AppendTables(*run.dictionary, writer);
     writer.Finish();
   }

@@ -26,7 +26,7 @@ struct alignas(4096) IoBlock {
   uint8_t bytes[kIoBlockSize];
 };
 
-enum class ReadStatus { kOk, kEnd, kError };
+enum class ReadStatus { kOk, kEnd, kReadError };
 
 // Pull source of bytes, delivered as windows.
 class ByteSource {
@@ -34,7 +34,7 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Makes the next bytes available. On kOk, [*data, *data + *size) holds one
   // byte or more and stays valid until the next call. kEnd: no byte is left.
-  // kError: the source failed; it keeps failing.
+  // kReadError: the source failed; it keeps failing.
   virtual ReadStatus Next(const uint8_t** data, size_t* size) = 0;
 };
 

@@ -6,16 +6,7 @@
 #ifndef PLATFORM_ENTRY_H_
 #define PLATFORM_ENTRY_H_
 
-namespace platform {
-
-// One character of a path or argument as the system passes it.
-#if defined(_WIN32)
-using PathChar = wchar_t;
-#else
-using PathChar = char;
-#endif
-
-}  // namespace platform
+#include "platform/path.h"
 
 // Defined by each program: argv[0] is the program's name, argv[1] to
 // argv[argc - 1] are its arguments. Returns the exit status, which the

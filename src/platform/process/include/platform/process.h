@@ -3,16 +3,15 @@
 // must not outlive a run that fails or is interrupted, for a half-written
 // file would look like a good one to make and to the user.
 //
-// One implementation per system: process_posix.cc (signals, realpath, lstat
-// and unlink) and process_windows.cc (the console's Ctrl-C handler, file
-// identities and DeleteFileW). Every program's main routine sets the process
-// up before ProgramMain() runs.
+// process.cc watches and removes the destination through the descriptor
+// layer (descriptor.h), alike on every system; process_posix.cc (signals)
+// and process_windows.cc (the console's Ctrl-C handler) hold the rest. Every
+// program's main routine sets the process up before ProgramMain() runs.
 #ifndef PLATFORM_PROCESS_H_
 #define PLATFORM_PROCESS_H_
 
-#include <cstdint>
-
-#include "platform/entry.h"
+#include "platform/descriptor.h"
+#include "platform/path.h"
 
 namespace platform {
 
@@ -33,13 +32,12 @@ void SetUpProcess();
 // enclosing redirection put there before. Never on Windows.
 bool NamesStandardOutput(const PathChar* path);
 
-// Watches `path`, just opened as `file` (a POSIX descriptor or a Windows
-// handle) for writing, as the destination being written. The path is
-// resolved here, symbolic links and all, so that a failure removes the file
-// that was written, not a link to it. Only a regular file is watched: a
-// device or a pipe has nothing to remove, and standard output was there
-// before the program.
-void WatchDestination(const PathChar* path, intptr_t file);
+// Watches `path`, just opened as `file` for writing, as the destination
+// being written. The path is resolved here, symbolic links and all, so that
+// a failure removes the file that was written, not a link to it. Only a
+// regular file is watched: a device or a pipe has nothing to remove, and
+// standard output was there before the program.
+void WatchDestination(const PathChar* path, File file);
 
 // The destination is complete (or kept by choice): nothing removes it.
 void KeepDestination();

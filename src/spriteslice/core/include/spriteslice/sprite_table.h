@@ -25,10 +25,10 @@ class SpriteSource {
 };
 
 // How a load of the sprite table ended.
-enum class LoadResult {
-  kOk,          // the source was read to its end
-  kReadFailed,  // a read failed before the end, a directory's included
-  kTooLong,     // the source holds more bytes than the table
+enum class LoadStatus {
+  kOk,         // the source was read to its end
+  kReadError,  // a read failed before the end, a directory's included
+  kTooLong,    // the source holds more bytes than the table
 };
 
 class SpriteTable {
@@ -37,10 +37,10 @@ class SpriteTable {
   // bytes 64·k to 64·k+63, and the bytes of a short last block past the end
   // of the source are 0. A block is filled from as many reads as it takes, so
   // how the source splits its bytes does not matter.
-  // Returns kOk, kReadFailed when a read fails, or kTooLong when the source
+  // Returns kOk, kReadError when a read fails, or kTooLong when the source
   // holds more than kTableSize bytes; after a failure count() and the blocks
   // are not meaningful.
-  LoadResult Load(SpriteSource& source);
+  LoadStatus Load(SpriteSource& source);
 
   // The number of blocks read, 0 to kMaxSprites.
   int count() const { return count_; }
