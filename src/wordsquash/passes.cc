@@ -76,7 +76,8 @@ struct RewriteAction {
     // Gaps are short, the one from a line's last string to the next line's
     // first included: 32 bytes are copied at once, the rest overwritten.
     std::memcpy(out, text, 32);
-    if (size > 32) [[unlikely]] std::memcpy(out, text, size);
+    if (size > 32) [[unlikely]]
+      std::memcpy(out, text, size);
     out += size;
   }
   void Pending(const uint8_t* text, size_t size) { Folded(text, size); }
@@ -89,7 +90,7 @@ struct RewriteAction {
       folded |= key.lanes[0] | key.lanes[1];
       size_t length;
       internal::ShortKey rewrite = dictionary.RewriteShort(key, size, &length);
-      std::memcpy(out, rewrite.lanes, sizeof rewrite.lanes);
+      internal::StoreLanes(out, rewrite.lanes, 2);
       if (kFindsCodeBytes) FindCodeByte(out, length);
       out += length;
       return;
@@ -106,7 +107,7 @@ struct RewriteAction {
     // what follows, or lie beyond the line.
     size_t length;
     const uint64_t* rewrite = dictionary.Rewrite(key, &length);
-    std::memcpy(out, rewrite, kKeySize);
+    internal::StoreLanes(out, rewrite, kKeySize / 8);
     if (kFindsCodeBytes) FindCodeByte(out, length);
     out += length;
   }
@@ -267,13 +268,13 @@ PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
 #if PLATFORM_HAS_AVX2
 // The passes compiled for AVX2 as a whole, everything they call inlined.
 PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassResult CountWordsAvx2(platform::Reader& source,
-                                                                 Statistics* stats) {
+                                                                Statistics* stats) {
   return CountWordsWith<Isa::kAvx2>(source, stats);
 }
 PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassResult RewriteTextAvx2(platform::Reader& source,
-                                                                  const Dictionary& dictionary,
-                                                                  platform::Writer& out,
-                                                                  RewriteNotes* notes) {
+                                                                 const Dictionary& dictionary,
+                                                                 platform::Writer& out,
+                                                                 RewriteNotes* notes) {
   return RewriteTextWith<Isa::kAvx2>(source, dictionary, out, notes);
 }
 #endif

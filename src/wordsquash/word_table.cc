@@ -47,7 +47,7 @@ void WordTable::Seed(const HashSeed& seed) {
 size_t WordTable::Store(const WordKey& key, size_t pos) {
   if (used_ == kWordSlots) return 0;
   size_t row = ++used_;
-  std::memcpy(words_[row], key.lanes, kKeySize);
+  internal::StoreLanes(words_[row], key.lanes, kKeySize / 8);
   lengths_[row] = static_cast<uint8_t>(key.length);
   counts_[row] = 0;
   positions_[row] = static_cast<uint16_t>(pos);
@@ -56,7 +56,8 @@ size_t WordTable::Store(const WordKey& key, size_t pos) {
 
 void WordTable::InsertShort(uint64_t first, uint64_t second, size_t pos) {
   // No word holds a zero byte, which ends a line's text, so the key's length
-  // is where its zero padding starts.
+  // is where its zero padding starts: the high bytes of its last lane that
+  // holds any (LoadLane()'s order).
   uint64_t last = second != 0 ? second : first;
   size_t size = 8 * size_t{second != 0} + (71 - static_cast<size_t>(std::countl_zero(last))) / 8;
   size_t row = Store({{first, second, 0, 0}, size}, pos);
@@ -76,12 +77,12 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
   while (index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);
   index_[pos] = static_cast<uint8_t>(row);
-  std::memcpy(words_[row], key.lanes, kKeySize);
+  internal::StoreLanes(words_.rows[row], key.lanes, kKeySize / 8);
   lengths_[row] = static_cast<uint8_t>(length);
   counts_[row] = count;
   // The code closes the string in front of it and opens one behind it.
   int code = kFirstCode + static_cast<int>(row - 1);
-  uint8_t* text = reinterpret_cast<uint8_t*>(code_texts_[row]);
+  uint8_t text[kKeySize] = {};
   size_t n = 0;
   text[n++] = '"';
   text[n++] = ',';
@@ -90,6 +91,7 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   text[n++] = static_cast<uint8_t>('0' + code % 10);
   text[n++] = ',';
   text[n++] = '"';
+  for (size_t i = 0; i < kKeySize / 8; ++i) code_texts_[row][i] = internal::LoadLane(text + 8 * i);
   code_lengths_[row] = static_cast<uint8_t>(n);
   // A code's text fits the first lane.
   if (length > internal::kShortWordLength) return;

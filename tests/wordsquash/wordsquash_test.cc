@@ -120,8 +120,8 @@ TEST(ScannerTest, BothPathsAgree) {
     for (char choice : choices) line += alphabet[static_cast<uint8_t>(choice) % alphabet.size()];
     const uint8_t* text = reinterpret_cast<const uint8_t*>(line.data());
     size_t start = size == 0 ? 0 : seed * 7 % size;
-    SCOPED_TRACE(testing::Message() << "seed " << seed << ", start " << start << ": "
-                                    << line.substr(0, size));
+    SCOPED_TRACE(testing::Message()
+                 << "seed " << seed << ", start " << start << ": " << line.substr(0, size));
     Recorder scanned;
     Recorder general;
     bool open = ScanText(text, size, start, scanned);
@@ -181,8 +181,7 @@ TEST(ScannerTest, CutsTheSourceIntoTextLines) {
        std::string(320, 'x'),
        {std::string(159, 'x'), std::string(159, 'x'), std::string(2, 'x')}},
       {"zero byte ends the text", std::string("ab\0cd\nef", 8), {"ab", "ef"}},
-      {"lines of every length", Joined(LinesOfEveryLength()),
-       TextLinesOf(LinesOfEveryLength())},
+      {"lines of every length", Joined(LinesOfEveryLength()), TextLinesOf(LinesOfEveryLength())},
   };
   for (const auto& c : kCases) {
     for (size_t window : {size_t{1}, size_t{3}, size_t{100}, SIZE_MAX}) {
@@ -245,7 +244,7 @@ TEST(ScannerTest, FastPathsAgreeWithThePlainOnes) {
       WordKey plain;
       internal::FoldKey(p, size, &fast);
       internal::FoldKeyPlain(p, size, &plain);
-      ASSERT_TRUE(std::equal(fast.bytes(), fast.bytes() + kKeySize, plain.bytes())) << size;
+      ASSERT_TRUE(std::equal(fast.lanes, fast.lanes + kKeySize / 8, plain.lanes)) << size;
       ASSERT_EQ(fast.length, size);
       if (size <= internal::kShortWordLength) {
         internal::ShortKey fast_short = internal::FoldShort(p, size);
@@ -303,7 +302,7 @@ TEST(ScannerTest, FastPathsStayInsideTheirMargins) {
       WordKey plain;
       internal::FoldKey(word, size, &fast);
       internal::FoldKeyPlain(word, size, &plain);
-      ASSERT_TRUE(std::equal(fast.bytes(), fast.bytes() + kKeySize, plain.bytes())) << size;
+      ASSERT_TRUE(std::equal(fast.lanes, fast.lanes + kKeySize / 8, plain.lanes)) << size;
     }
     const uint8_t* short_word = place(noise.substr(at), internal::kShortWordLength);
     for (size_t size = 0; size <= internal::kShortWordLength; ++size) {
@@ -315,16 +314,24 @@ TEST(ScannerTest, FastPathsStayInsideTheirMargins) {
   }
 }
 
+// A stored word against a key that differs in one bit of one byte, or not
+// at all; the bytes stored are the word's, on any host.
 TEST(WordTableTest, KeyCompareAgreesWithThePlainOne) {
-  WordKey a;
-  internal::FoldKey(reinterpret_cast<const uint8_t*>("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"), 31, &a);
+  const char kWord[] = "abcdefghijklmnopqrstuvwxyz01234";
+  WordKey key;
+  internal::FoldKey(reinterpret_cast<const uint8_t*>(kWord), 31, &key);
+  alignas(16) uint8_t stored[kKeySize];
+  internal::StoreLanes(stored, key.lanes, kKeySize / 8);
+  ASSERT_EQ(std::string(reinterpret_cast<const char*>(stored), kKeySize),
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"s + '\0');
   for (size_t byte = 0; byte <= kKeySize; ++byte) {
     for (uint8_t flip : {uint8_t{0x01}, uint8_t{0x80}}) {
-      WordKey b = a;
-      if (byte < kKeySize) reinterpret_cast<uint8_t*>(b.lanes)[byte] ^= flip;
-      ASSERT_EQ(internal::SameKey(a.lanes, b.lanes), internal::SameKeyPlain(a.lanes, b.lanes))
+      alignas(16) uint8_t other[kKeySize];
+      std::memcpy(other, stored, kKeySize);
+      if (byte < kKeySize) other[byte] ^= flip;
+      ASSERT_EQ(internal::SameKey(other, key.lanes), internal::SameKeyPlain(other, key.lanes))
           << byte;
-      ASSERT_EQ(internal::SameKey(a.lanes, b.lanes), byte == kKeySize) << byte;
+      ASSERT_EQ(internal::SameKey(other, key.lanes), byte == kKeySize) << byte;
     }
   }
 }
@@ -604,7 +611,8 @@ TEST(PassesTest, RunsOfLinesAgreeWithLineByLine) {
       std::string source = ordinary;
       source.append(";").append(pad, 'p').append("\n").append(c.line);
       if (c.line.back() == '\n') source.append(ordinary);
-      test::CoreRun by_runs = RunCore(source, SIZE_MAX, SIZE_MAX, kFixedSeed, platform::kIoBlockSize);
+      test::CoreRun by_runs =
+          RunCore(source, SIZE_MAX, SIZE_MAX, kFixedSeed, platform::kIoBlockSize);
       test::CoreRun by_lines = RunCore(source, 100);
       ASSERT_EQ(by_runs.report, by_lines.report);
       ASSERT_EQ(by_runs.text, by_lines.text);

@@ -10,6 +10,7 @@
 #ifndef WORDSQUASH_WORD_TABLE_H_
 #define WORDSQUASH_WORD_TABLE_H_
 
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -46,19 +47,50 @@ HashSeed DrawSeed();
 
 // A folded word, zero-padded to kKeySize bytes held as 64-bit lanes;
 // `length` is its number of characters. The blank key, all zero, stands for
-// no word.
+// no word. The lanes hold the bytes in little-endian order on every host (see
+// LoadLane()), so on a big-endian one they are no copy of the word's bytes:
+// StoreLanes() writes them out.
 struct WordKey {
   alignas(16) uint64_t lanes[kKeySize / 8];
   size_t length;
-  const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(lanes); }
 };
 
 namespace internal {
 
-inline uint64_t Load(const uint8_t* p) {
+// The eight bytes of v in the opposite order.
+constexpr uint64_t ByteSwap(uint64_t v) {
+  v = (v & 0x00FF00FF00FF00FFu) << 8 | (v >> 8 & 0x00FF00FF00FF00FFu);
+  v = (v & 0x0000FFFF0000FFFFu) << 16 | (v >> 16 & 0x0000FFFF0000FFFFu);
+  return v << 32 | v >> 32;
+}
+
+// The lane of the eight bytes at p: byte k in bits 8k to 8k + 7, on every
+// host. Everything that reads a lane as a number rests on that order: the
+// masks of a word's first bytes (LaneMask()), its length read off its zero
+// padding (WordTable::InsertShort()) and the hash, which is thus the same on
+// every host. The sixteen-byte paths load the bytes as they stand, which is
+// this order on x86; a big-endian host swaps them here, and in StoreLane(),
+// and nowhere else.
+inline uint64_t LoadLane(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = ByteSwap(v);
   return v;
+}
+
+// Writes the eight bytes of `lane` (in LoadLane()'s order) to p.
+inline void StoreLane(uint8_t* p, uint64_t lane) {
+  if constexpr (std::endian::native == std::endian::big) lane = ByteSwap(lane);
+  std::memcpy(p, &lane, sizeof lane);
+}
+
+// Writes the bytes of `count` lanes to p.
+inline void StoreLanes(uint8_t* p, const uint64_t* lanes, size_t count) {
+  if constexpr (std::endian::native == std::endian::big) {
+    for (size_t i = 0; i < count; ++i) StoreLane(p + 8 * i, lanes[i]);
+  } else {
+    std::memcpy(p, lanes, 8 * count);
+  }
 }
 
 // Folds the eight bytes of `lane` at once: a byte from a to z has bit 5
@@ -73,7 +105,8 @@ inline uint64_t FoldLane(uint64_t lane) {
   return lane ^ (lower >> 2);
 }
 
-// The bytes of lane `i` that belong to a word of `size` characters.
+// The bytes of lane `i` that belong to a word of `size` characters: the
+// low ones, the first in LoadLane()'s order.
 inline uint64_t LaneMask(size_t size, size_t i) {
   size_t keep = size > 8 * i ? size - 8 * i : 0;
   return keep >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * keep)) - 1;
@@ -84,7 +117,7 @@ inline uint64_t LaneMask(size_t size, size_t i) {
 // and the oracle of the fast one.
 inline void FoldKeyPlain(const uint8_t* word, size_t size, WordKey* key) {
   for (size_t i = 0; i < kKeySize / 8; ++i)
-    key->lanes[i] = FoldLane(Load(word + 8 * i)) & LaneMask(size, i);
+    key->lanes[i] = FoldLane(LoadLane(word + 8 * i)) & LaneMask(size, i);
   key->length = size;
 }
 
@@ -147,24 +180,26 @@ inline void FoldKey(const uint8_t* word, size_t size, WordKey* key) {
 #endif
 }
 
-// Whether the key lanes a[0, 4) and b[0, 4) are equal. The portable path, and
-// the oracle of the fast one.
-inline bool SameKeyPlain(const uint64_t* a, const uint64_t* b) {
-  return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
+// Whether the kKeySize bytes of a stored word, `stored`, are those of the key
+// lanes[0, 4). The portable path, and the oracle of the fast one.
+inline bool SameKeyPlain(const uint8_t* stored, const uint64_t* lanes) {
+  return ((LoadLane(stored) ^ lanes[0]) | (LoadLane(stored + 8) ^ lanes[1]) |
+          (LoadLane(stored + 16) ^ lanes[2]) | (LoadLane(stored + 24) ^ lanes[3])) == 0;
 }
 
-// The same, sixteen bytes at a time where the processor has SSE2. Both keys
-// are 16-byte aligned.
-inline bool SameKey(const uint64_t* a, const uint64_t* b) {
-  assert(reinterpret_cast<uintptr_t>(a) % 16 == 0 && reinterpret_cast<uintptr_t>(b) % 16 == 0);
+// The same, sixteen bytes at a time where the processor has SSE2. Both are
+// 16-byte aligned.
+inline bool SameKey(const uint8_t* stored, const uint64_t* lanes) {
+  assert(reinterpret_cast<uintptr_t>(stored) % 16 == 0 &&
+         reinterpret_cast<uintptr_t>(lanes) % 16 == 0);
 #if PLATFORM_HAS_SSE2
-  const __m128i* x = reinterpret_cast<const __m128i*>(a);
-  const __m128i* y = reinterpret_cast<const __m128i*>(b);
+  const __m128i* x = reinterpret_cast<const __m128i*>(stored);
+  const __m128i* y = reinterpret_cast<const __m128i*>(lanes);
   __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(_mm_load_si128(x), _mm_load_si128(y)),
                              _mm_cmpeq_epi8(_mm_load_si128(x + 1), _mm_load_si128(y + 1)));
   return _mm_movemask_epi8(eq) == 0xFFFF;
 #else
-  return SameKeyPlain(a, b);
+  return SameKeyPlain(stored, lanes);
 #endif
 }
 
@@ -190,7 +225,8 @@ struct ShortKey {
 // a key, word[0, 16) readable. The portable path, and the oracle of the fast
 // one.
 inline ShortKey FoldShortPlain(const uint8_t* word, size_t size) {
-  return {{FoldLane(Load(word)) & LaneMask(size, 0), FoldLane(Load(word + 8)) & LaneMask(size, 1)}};
+  return {{FoldLane(LoadLane(word)) & LaneMask(size, 0),
+           FoldLane(LoadLane(word + 8)) & LaneMask(size, 1)}};
 }
 
 // The same, sixteen bytes at once where the processor has SSE2.
@@ -319,9 +355,7 @@ class WordTable {
   }
 
   size_t size() const { return used_; }
-  const uint8_t* word(size_t slot) const {
-    return reinterpret_cast<const uint8_t*>(words_[slot + 1]);
-  }
+  const uint8_t* word(size_t slot) const { return words_[slot + 1]; }
   size_t length(size_t slot) const { return lengths_[slot + 1]; }
   int64_t count(size_t slot) const {
     size_t row = slot + 1;
@@ -336,7 +370,8 @@ class WordTable {
   // no memory beyond the probe; every 2 to the 32 occurrences are carried
   // into counts_.
   void Increment(uint32_t* count, size_t row) {
-    if (++*count == 0) [[unlikely]] counts_[row] += int64_t{1} << 32;
+    if (++*count == 0) [[unlikely]]
+      counts_[row] += int64_t{1} << 32;
   }
 
   // Stores a new word in the next free slot, unless every slot is taken, and
@@ -384,10 +419,10 @@ class WordTable {
   static_assert(kRows < kRowMask);
 
   HashSeed seed_ = kFixedSeed;
-  uint64_t product_ = 0;  // seed_.keys[2] * seed_.keys[3]
-  alignas(16) uint64_t words_[kRows][kKeySize / 8] = {};
+  uint64_t product_ = 0;                             // seed_.keys[2] * seed_.keys[3]
+  alignas(16) uint8_t words_[kRows][kKeySize] = {};  // the words' bytes, zero-padded
   uint8_t lengths_[kRows] = {};
-  int64_t counts_[kRows] = {};     // occurrences beyond the index entry's count
+  int64_t counts_[kRows] = {};      // occurrences beyond the index entry's count
   uint16_t positions_[kRows] = {};  // the index position of each row
   static_assert(kIndexSize <= 65536);
   // Words of up to kShortWordLength characters and longer ones have an
@@ -425,8 +460,9 @@ class Dictionary {
 
   // What the rewrite writes for the word of `key`: the text of its code when
   // it is an entry (the string closed in front of the code and opened behind
-  // it), else the folded word itself. The kKeySize bytes at the result may all
-  // be copied; the first *length of them are the rewrite. No branch depends on
+  // it), else the folded word itself, as the key lanes of kKeySize bytes
+  // (LoadLane()'s order), which may all be written; the first *length bytes
+  // are the rewrite. No branch depends on
   // whether the word is an entry, which in text is as good as random.
   const uint64_t* Rewrite(const WordKey& key, size_t* length) const {
     size_t row = Lookup(key);
@@ -440,7 +476,8 @@ class Dictionary {
   }
 
   // Rewrite() for a word of 1 to kShortWordLength characters, folded into
-  // `key`: the sixteen bytes to store, of which the first *length count.
+  // `key`: the two lanes of sixteen bytes to store (LoadLane()'s order), of
+  // which the first *length bytes count.
   // Entries of that length have an index of their own. Its probe ends at the
   // word's entry or at an empty position (row 0), and what is stored is the
   // key with the row's patch applied: the text of the code for an entry, the
@@ -470,7 +507,7 @@ class Dictionary {
   }
 
   size_t size() const { return size_; }
-  const uint8_t* word(size_t k) const { return reinterpret_cast<const uint8_t*>(words_[k + 1]); }
+  const uint8_t* word(size_t k) const { return words_.rows[k + 1]; }
   size_t length(size_t k) const { return lengths_[k + 1]; }
   int64_t count(size_t k) const { return counts_[k + 1]; }
 
@@ -486,22 +523,28 @@ class Dictionary {
   size_t Lookup(const WordKey& key) const {
     size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
     size_t row = index_[pos];
-    bool same = internal::SameKey(words_[row], key.lanes);
+    bool same = internal::SameKey(words_.rows[row], key.lanes);
     // Both usual outcomes, the entry at once or an empty position at once,
     // leave through one test; only a collision walks on.
     while ((row & (size_t{0} - size_t{!same})) != 0) {
       pos = (pos + 1) & (kIndexSize - 1);
       row = index_[pos];
-      same = internal::SameKey(words_[row], key.lanes);
+      same = internal::SameKey(words_.rows[row], key.lanes);
     }
     return row & (size_t{0} - size_t{same});
   }
 
   HashSeed seed_ = kFixedSeed;
-  // Row 0 is the never-matching word: all bytes FF, while every key ends in a
-  // zero byte.
-  alignas(16) uint64_t words_[kRows][kKeySize / 8] = {
-      {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}}};
+  // The entries' bytes, zero-padded. Row 0 is the never-matching word: all
+  // bytes FF, while every key ends in a zero byte.
+  struct Words {
+    alignas(16) uint8_t rows[kRows][kKeySize] = {};
+    constexpr Words() {
+      for (uint8_t& byte : rows[0]) byte = 0xFF;
+    }
+  };
+  Words words_;
+  // The text of each entry's code as key lanes (LoadLane()'s order).
   alignas(16) uint64_t code_texts_[kRows][kKeySize / 8] = {};
   uint8_t code_lengths_[kRows] = {};
   uint8_t lengths_[kRows] = {};
