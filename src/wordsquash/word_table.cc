@@ -2,34 +2,9 @@
 
 #include <bit>
 #include <cassert>
-#include <chrono>
 #include <cstring>
 
 namespace wordsquash {
-
-namespace internal {
-const FoldConstants kFoldConstants;
-}  // namespace internal
-
-HashSeed DrawSeed() {
-  int local = 0;
-  uint64_t state =
-      static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
-      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&local)) * 0x9E3779B97F4A7C15u ^
-      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&DrawSeed));
-  HashSeed seed;
-  for (uint64_t& key : seed.keys) {
-    // splitmix64: every key a different mix of the state.
-    uint64_t z = (state += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    key = z ^ (z >> 31);
-  }
-  // Odd multipliers keep every bit of a short word in the product.
-  seed.keys[1] |= 1;
-  seed.keys[3] |= 1;
-  return seed;
-}
 
 void WordTable::Seed(const HashSeed& seed) {
   assert(used_ == 0);
@@ -74,7 +49,7 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   if (size_ == kMaxDictionarySize || !MakeKey(word, length, &key)) return;
   assert(Lookup(key) == 0);  // each word becomes one entry
   size_t row = ++size_;
-  size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
+  size_t pos = Position(internal::Hash(key, seed_));
   while (index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);
   index_[pos] = static_cast<uint8_t>(row);
   internal::StoreLanes(words_.rows[row], key.lanes, kKeySize / 8);
