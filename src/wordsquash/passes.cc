@@ -3,7 +3,122 @@
 #include <algorithm>
 #include <cstring>
 
+// A word's path through the two passes, function by function, for the words
+// of up to sixteen characters that nearly all words are (longer ones take
+// the same steps on four lanes: FoldKey(), Hash(), WordTable::Count(),
+// Dictionary::Rewrite()):
+//
+//   scan    TextLines::NextRun() hands out up to 4 KiB of whole lines with
+//           the classes of their bytes (ClassifyBlock(), block_scanner.h);
+//           ScanRun() -> ScanBlocks() finds the strings and the words in
+//           them (PrefixParity(), ForEachWord()) and calls the action's
+//           Word(). A line that no run takes comes from TextLines::Next() and
+//           goes through ScanLine() -> ScanText(), or ScanAnyText() when its
+//           strings do not all close (scanner.h).
+//   fold    CountAction::Word(): WordTable::Prepare() -> FoldStored();
+//           RewriteAction::Word(): FoldShort(). The word's first sixteen
+//           bytes, folded and cut to its length, as two lanes (word_key.h).
+//   hash    HashShort(), whose top bits are the index position:
+//           WordTable::Position(), Dictionary::ShortPosition().
+//   probe   WordTable::CountShort() walks the word index from there;
+//           Dictionary::RewriteShort() the dictionary's index of short
+//           entries (word_table.h).
+//   count   WordTable::Increment() on the count in the index entry found,
+//           or InsertShort() for a new word: the statistics pass.
+//   write   RewriteAction::Word() stores the two lanes that RewriteShort()
+//           gives, the code's text or the folded word, and moves on by the
+//           length that the index position holds: the rewrite pass.
+//
+// The statistics pass counts each word one word late: Prepare() folds and
+// hashes it and has its index entry fetched into the cache, and the entry is
+// read only while the next word is counted, by which time it has arrived.
+//
+//   Word(w1)         Word(w2)          Word(w3)          Settle()
+//   fold, hash w1    fold, hash w2     fold, hash w3
+//   fetch entry(w1)  fetch entry(w2)   fetch entry(w3)
+//   count w0 ------> count w1 -------> count w2 -------> count w3
+//   (the blank key)    (entry cached)    (entry cached)
+//
+// The rewrite pass cannot wait so: where a word is written depends on the
+// length of the word before it. Its chain is word, fold, hash, one load of
+// the index position (which holds the code's length), and that wait, more
+// than the number of instructions, sets its speed.
+
 namespace wordsquash {
+namespace {
+
+// The passes, for the instruction set that finds the byte classes (defined
+// further down).
+template <Isa kIsa>
+PassResult CountWordsWith(platform::Reader& source, Statistics* stats);
+template <Isa kIsa>
+PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionary,
+                           platform::Writer& out, RewriteNotes* notes);
+#if PLATFORM_HAS_AVX2
+PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassResult CountWordsAvx2(platform::Reader& source,
+                                                                Statistics* stats);
+PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassResult RewriteTextAvx2(platform::Reader& source,
+                                                                 const Dictionary& dictionary,
+                                                                 platform::Writer& out,
+                                                                 RewriteNotes* notes);
+#endif
+
+}  // namespace
+
+PassResult CountWords(platform::Reader& source, Statistics* stats) {
+#if PLATFORM_HAS_AVX2
+  if (platform::HasAvx2()) return CountWordsAvx2(source, stats);
+#endif
+  return CountWordsWith<Isa::kSse2>(source, stats);
+}
+
+void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform::Writer& out) {
+  out.AppendDecimal(stats.labels);
+  out.Append(" labels found.\n");
+  out.AppendDecimal(static_cast<long long>(stats.table.size()));
+  out.Append(" different words found.\n");
+  out.AppendDecimal(stats.words);
+  out.Append(" words total.\n");
+  for (size_t k = 0; k < dictionary.size(); ++k) {
+    out.AppendDecimal(static_cast<long long>(k + 1));
+    out.Append(". ");
+    out.Append(dictionary.word(k), dictionary.length(k));
+    out.Append(" (");
+    out.AppendDecimal(dictionary.count(k));
+    out.Append(" times)\n");
+  }
+  out.AppendDecimal(static_cast<long long>(dictionary.size()));
+  out.Append(" sorted words.\n");
+}
+
+PassResult RewriteText(platform::Reader& source, const Dictionary& dictionary,
+                       platform::Writer& out, RewriteNotes* notes) {
+#if PLATFORM_HAS_AVX2
+  if (platform::HasAvx2()) return RewriteTextAvx2(source, dictionary, out, notes);
+#endif
+  return RewriteTextWith<Isa::kSse2>(source, dictionary, out, notes);
+}
+
+void AppendTables(const Dictionary& dictionary, platform::Writer& out) {
+  out.Put('\n');
+  for (size_t k = 0; k < dictionary.size(); ++k) {
+    out.Append("mostusedword");
+    out.AppendDecimal(static_cast<long long>(k));
+    out.Append(": dc.b \"");
+    out.Append(dictionary.word(k), dictionary.length(k));
+    out.Append("\"\n");
+  }
+  out.Put('\n');
+  for (size_t k = 0; k < dictionary.size(); ++k) {
+    // The blanks stand where the label stands on the first line, so that every
+    // dc.b of the table is in the same column.
+    out.Append(k == 0 ? "wordlengthtbl: dc.b " : "               dc.b ");
+    out.AppendDecimal(static_cast<long long>(dictionary.length(k)));
+    out.Put('\n');
+  }
+  out.Put('\n');
+}
+
 namespace {
 
 // The statistics pass's actions: only finished words matter. A word of up
@@ -280,59 +395,5 @@ PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassResult RewriteTextAvx2(platform::Reade
 #endif
 
 }  // namespace
-
-PassResult CountWords(platform::Reader& source, Statistics* stats) {
-#if PLATFORM_HAS_AVX2
-  if (platform::HasAvx2()) return CountWordsAvx2(source, stats);
-#endif
-  return CountWordsWith<Isa::kSse2>(source, stats);
-}
-
-void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform::Writer& out) {
-  out.AppendDecimal(stats.labels);
-  out.Append(" labels found.\n");
-  out.AppendDecimal(static_cast<long long>(stats.table.size()));
-  out.Append(" different words found.\n");
-  out.AppendDecimal(stats.words);
-  out.Append(" words total.\n");
-  for (size_t k = 0; k < dictionary.size(); ++k) {
-    out.AppendDecimal(static_cast<long long>(k + 1));
-    out.Append(". ");
-    out.Append(dictionary.word(k), dictionary.length(k));
-    out.Append(" (");
-    out.AppendDecimal(dictionary.count(k));
-    out.Append(" times)\n");
-  }
-  out.AppendDecimal(static_cast<long long>(dictionary.size()));
-  out.Append(" sorted words.\n");
-}
-
-PassResult RewriteText(platform::Reader& source, const Dictionary& dictionary,
-                       platform::Writer& out, RewriteNotes* notes) {
-#if PLATFORM_HAS_AVX2
-  if (platform::HasAvx2()) return RewriteTextAvx2(source, dictionary, out, notes);
-#endif
-  return RewriteTextWith<Isa::kSse2>(source, dictionary, out, notes);
-}
-
-void AppendTables(const Dictionary& dictionary, platform::Writer& out) {
-  out.Put('\n');
-  for (size_t k = 0; k < dictionary.size(); ++k) {
-    out.Append("mostusedword");
-    out.AppendDecimal(static_cast<long long>(k));
-    out.Append(": dc.b \"");
-    out.Append(dictionary.word(k), dictionary.length(k));
-    out.Append("\"\n");
-  }
-  out.Put('\n');
-  for (size_t k = 0; k < dictionary.size(); ++k) {
-    // The blanks stand where the label stands on the first line, so that every
-    // dc.b of the table is in the same column.
-    out.Append(k == 0 ? "wordlengthtbl: dc.b " : "               dc.b ");
-    out.AppendDecimal(static_cast<long long>(dictionary.length(k)));
-    out.Put('\n');
-  }
-  out.Put('\n');
-}
 
 }  // namespace wordsquash

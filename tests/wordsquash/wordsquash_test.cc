@@ -14,6 +14,7 @@
 #include "support/wordsquash_run.h"
 #include "wordsquash/passes.h"
 #include "wordsquash/scanner.h"
+#include "wordsquash/string_rules.h"
 
 namespace wordsquash {
 namespace {
@@ -91,26 +92,28 @@ TEST(ScannerTest, CutsStringsIntoWords) {
     std::string padded = c.line + std::string(kScanSlack, 'x');
     const uint8_t* text = reinterpret_cast<const uint8_t*>(padded.data());
     size_t size = std::min(c.line.find('\0'), c.line.size());
-    Recorder recorder;
-    bool open = ScanText(text, size, 0, recorder);
-    EXPECT_EQ(recorder.words, c.words);
-    EXPECT_EQ(recorder.pending, c.pending);
+    // The byte-at-a-time scanner is the statement of the rules; the
+    // others tell what it tells, whichever path the text took.
+    Recorder plain;
+    bool open = ScanTextPlain(text, size, 0, plain);
+    EXPECT_EQ(plain.words, c.words);
+    EXPECT_EQ(plain.pending, c.pending);
     EXPECT_EQ(FoldedRewrite(c.line), c.rewritten);
-    // The general path tells the same, whether or not the text took the
-    // other one.
+    Recorder scanned;
+    EXPECT_EQ(ScanText(text, size, 0, scanned), open);
+    EXPECT_EQ(scanned.all, plain.all);
     Recorder general;
     EXPECT_EQ(ScanAnyText(text, size, 0, general), open);
-    EXPECT_EQ(general.words, recorder.words);
-    EXPECT_EQ(general.pending, recorder.pending);
-    EXPECT_EQ(general.all, recorder.all);
+    EXPECT_EQ(general.all, plain.all);
   }
 }
 
 // Lines of the bytes that the string rules look at, mixed with letters, of
-// every length a text line can have and from every start: the scan tells
-// what the general path tells, and a line whose strings all close with no
-// joiner before a quote or a joiner takes the other path.
-TEST(ScannerTest, BothPathsAgree) {
+// every length a text line can have and from every start: the block scan and
+// the general path tell what the byte-at-a-time scanner tells, and a line
+// whose strings all close with no joiner before a quote or a joiner takes the
+// block scan.
+TEST(ScannerTest, BothPathsAgreeWithThePlainScanner) {
   const std::string alphabet = "aaaaaaaaBBBxy    \",+:.'-";
   size_t closed = 0;  // lines that the faster path took
   for (unsigned seed = 1; seed <= 3000; ++seed) {
@@ -122,17 +125,77 @@ TEST(ScannerTest, BothPathsAgree) {
     size_t start = size == 0 ? 0 : seed * 7 % size;
     SCOPED_TRACE(testing::Message()
                  << "seed " << seed << ", start " << start << ": " << line.substr(0, size));
+    Recorder plain;
     Recorder scanned;
     Recorder general;
-    bool open = ScanText(text, size, start, scanned);
+    bool open = ScanTextPlain(text, size, start, plain);
+    ASSERT_EQ(ScanText(text, size, start, scanned), open);
     ASSERT_EQ(ScanAnyText(text, size, start, general), open);
-    ASSERT_EQ(scanned.all, general.all);
+    ASSERT_EQ(scanned.all, plain.all);
+    ASSERT_EQ(general.all, plain.all);
     Recorder again;
     closed += ScanClosedStrings(text, size, start, again);
   }
   // Both paths were taken often.
   EXPECT_GT(closed, 300u);
   EXPECT_LT(closed, 2700u);
+}
+
+// Runs of whole lines, scanned at once off their blocks' classes, and the
+// lines between them, against the byte-at-a-time scanner line by line: lines
+// of the bytes that the rules look at, of every length up to the longest, so
+// that the words, strings and joiners of a run cross the boundaries of its
+// blocks.
+TEST(ScannerTest, RunsAgreeWithThePlainScanner) {
+  const std::string alphabet = "aaaaaaaaaaaaBBxy      ,+.'-";
+  size_t scanned_runs = 0;
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    std::string choices = test::RandomBytes(4000, 256, seed);
+    std::string source;
+    std::string line;
+    bool inside = false;
+    for (char choice : choices) {
+      uint8_t c = static_cast<uint8_t>(choice);
+      if (c % 13 == 0) {
+        line += '"';
+        inside = !inside;
+      } else {
+        line += alphabet[c % alphabet.size()];
+      }
+      // Lines of 1 to kMaxLineLength bytes, their strings closed.
+      if (line.size() + 2 >= (seed * 7 + c) % kMaxLineLength || line.size() + 2 >= kMaxLineLength) {
+        if (inside) line += '"';
+        source += line + "\n";
+        line.clear();
+        inside = false;
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    platform::MemorySource memory(source);
+    platform::Reader reader(memory);
+    TextLines lines(reader);
+    LineRun run;
+    // As the passes read: runs where the window holds them, else one line;
+    // the lines alone are scanned by ScanLine(), on their known classes.
+    for (;;) {
+      Recorder scanned;
+      Recorder plain;
+      if (lines.NextRun(kRunBlocks * 64, &run)) {
+        if (!ScanRun(run, scanned)) continue;
+        ++scanned_runs;
+        ForEachLine(run, [&](const uint8_t* text, size_t size) {
+          ASSERT_FALSE(ScanTextPlain(text, size, 0, plain));
+        });
+      } else {
+        const uint8_t* text;
+        size_t size;
+        if (!lines.Next(&text, &size)) break;
+        ASSERT_EQ(ScanLine(lines, text, size, 0, scanned), ScanTextPlain(text, size, 0, plain));
+      }
+      ASSERT_EQ(scanned.all, plain.all);
+    }
+  }
+  EXPECT_GT(scanned_runs, 100u);
 }
 
 // Lines of every length from 0 to 160 characters, a zero byte in some, each

@@ -216,7 +216,18 @@ class Dictionary {
   // word's entry or at an empty position (row 0), and what is stored is the
   // key with the row's patch applied: the text of the code for an entry, the
   // key itself for row 0, whose patch is zero. The length is the code's, which
-  // the index position holds, or the word's at an empty position.
+  // the index position holds, or the word's at an empty position. So the
+  // rewrite needs no test of whether the word was found:
+  //
+  //   the word cave, folded     C  A  V  E  00 00 00 00 | lane 1: 00 ... 00
+  //   row of CAVE (code 97):
+  //     word                    C  A  V  E  00 00 00 00 |         00 ... 00
+  //     patch                   C^" A^, V^9 E^7 ,  "  00 00
+  //   lane 0 ^ patch            "  ,  9  7  ,  "  00 00    the code's text
+  //   lane 1 ^ word[1]          00 ... 00                  zero, as is the text's
+  //
+  //   the word hall, at an empty position (row 0, all zero):
+  //   lane 0 ^ 0, lane 1        H  A  L  L  00 00 00 00 | 00 ... 00   the word
   internal::ShortKey RewriteShort(const internal::ShortKey& key, size_t size,
                                   size_t* length) const {
     size_t pos = ShortPosition(key);
