@@ -10,6 +10,7 @@
 
 #include "support/byte_streams.h"
 #include "support/test_util.h"
+#include "support/wordsquash_example.h"
 #include "support/wordsquash_model.h"
 #include "support/wordsquash_run.h"
 #include "wordsquash/passes.h"
@@ -488,27 +489,9 @@ TEST(StatisticsTest, FullWordTableCountsTheTotalOnly) {
 }
 
 TEST(RewriteTest, WorkedExample) {
-  test::CoreRun run = RunCore(
-      "start:  dc.b \"the cave is dark\",0\n"
-      "hall:   dc.b \"The hall is dark. A cave+man waits!\",0\n"
-      "        dc.b \"Dark cave\",0\n"
-      "end:    rts\n");
-  EXPECT_EQ(run.text + run.tables,
-            "start:  dc.b \"\",96,\" \",97,\" \",98,\" \",99,\"\",0\n"
-            "hall:   dc.b \"\",96,\" HALL \",98,\" \",99,\". A \",97,\"MAN WAITS!\",0\n"
-            "        dc.b \"\",99,\" \",97,\"\",0\n"
-            "end:    rts\n"
-            "\n"
-            "mostusedword0: dc.b \"THE\"\n"
-            "mostusedword1: dc.b \"CAVE\"\n"
-            "mostusedword2: dc.b \"IS\"\n"
-            "mostusedword3: dc.b \"DARK\"\n"
-            "\n"
-            "wordlengthtbl: dc.b 3\n"
-            "               dc.b 4\n"
-            "               dc.b 2\n"
-            "               dc.b 4\n"
-            "\n");
+  test::CoreRun run = RunCore(test::worked_example::kSource);
+  EXPECT_EQ(run.report, test::worked_example::kReport);
+  EXPECT_EQ(run.text + run.tables, test::worked_example::kDestination);
 }
 
 TEST(RewriteTest, TextAndTables) {
