@@ -13,8 +13,8 @@
 //           ScanRun() -> ScanBlocks() finds the strings and the words in
 //           them (PrefixParity(), ForEachWord()) and calls the action's
 //           Word(). A line that no run takes comes from TextLines::Next() and
-//           goes through ScanLine() -> ScanText(), or ScanAnyText() when its
-//           strings do not all close (scanner.h).
+//           goes through ScanText(), and ScanAnyText() when its strings do
+//           not all close (scanner.h).
 //   fold    CountAction::Word(): WordTable::Prepare() -> FoldStored();
 //           RewriteAction::Word(): FoldShort(). The word's first sixteen
 //           bytes, folded and cut to its length, as two lanes (word_key.h).
@@ -288,14 +288,11 @@ PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
   LineRun run;
   // A labelled line holds a colon, at `colon`; the scan starts after the
   // first one, so a quote in front of it is not seen.
-  auto count_line = [&](const uint8_t* text, size_t size, size_t colon, bool scan_as_line) {
+  auto count_line = [&](const uint8_t* text, size_t size) {
+    size_t colon = FindByte(text, size, ':');
     if (colon == size) return;
     ++stats->labels;
-    if (scan_as_line) {
-      ScanLine(lines, text, size, colon + 1, action);
-    } else {
-      ScanText(text, size, colon + 1, action);
-    }
+    ScanText(text, size, colon + 1, action);
   };
   for (;;) {
     // Most of the source comes in runs of whole lines, scanned at once:
@@ -305,20 +302,14 @@ PassResult CountWordsWith(platform::Reader& source, Statistics* stats) {
       if (CountRun<kIsa>(run, action)) [[likely]] {
         stats->labels += run.labels;
       } else {
-        ForEachLine(run, [&](const uint8_t* text, size_t size) {
-          count_line(text, size, FindByte(text, size, ':'), false);
-        });
+        ForEachLine(run, count_line);
       }
       continue;
     }
     const uint8_t* text;
     size_t size;
-    if (!lines.Next<kIsa>(&text, &size)) break;
-    const BlockClasses* classes = lines.classes();
-    count_line(text, size,
-               lines.classified() ? std::min(size, FirstBit(classes[0].colons, classes[1].colons))
-                                  : FindByte(text, size, ':'),
-               true);
+    if (!lines.Next(&text, &size)) break;
+    count_line(text, size);
   }
   action.Settle(stats);
   stats->bytes = lines.bytes();
@@ -340,10 +331,9 @@ PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
     line = LineFlaws{line.line + 1};
   };
   // Writes one text line, with what it shows of the flaws of its source line.
-  auto rewrite_line = [&](const uint8_t* text, size_t size, bool scan_as_line) {
+  auto rewrite_line = [&](const uint8_t* text, size_t size) {
     RewriteAction<false> action{dictionary, out.Reserve(kMinRewriteBuffer)};
-    line.open_string |=
-        scan_as_line ? ScanLine(lines, text, size, 0, action) : ScanText(text, size, 0, action);
+    line.open_string |= ScanText(text, size, 0, action);
     out.Commit(action.out);
     if ((CodeBytes(action.folded) & kHighBits) != 0 && line.code_byte == 0) [[unlikely]] {
       line.code_byte = FirstCodeByte(text, size, dictionary);
@@ -368,7 +358,7 @@ PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
         }
       } else {
         ForEachLine(run, [&](const uint8_t* text, size_t size) {
-          rewrite_line(text, size, false);
+          rewrite_line(text, size);
           end_line();
         });
       }
@@ -376,8 +366,8 @@ PassResult RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
     }
     const uint8_t* text;
     size_t size;
-    if (!lines.Next<kIsa>(&text, &size)) break;
-    rewrite_line(text, size, true);
+    if (!lines.Next(&text, &size)) break;
+    rewrite_line(text, size);
     line.zero_byte |= lines.cut_by_zero();
     if (lines.ends_line()) end_line();
   }

@@ -177,7 +177,7 @@ TEST(ScannerTest, RunsAgreeWithThePlainScanner) {
     TextLines lines(reader);
     LineRun run;
     // As the passes read: runs where the window holds them, else one line;
-    // the lines alone are scanned by ScanLine(), on their known classes.
+    // the lines alone are scanned by ScanText().
     for (;;) {
       Recorder scanned;
       Recorder plain;
@@ -191,7 +191,7 @@ TEST(ScannerTest, RunsAgreeWithThePlainScanner) {
         const uint8_t* text;
         size_t size;
         if (!lines.Next(&text, &size)) break;
-        ASSERT_EQ(ScanLine(lines, text, size, 0, scanned), ScanTextPlain(text, size, 0, plain));
+        ASSERT_EQ(ScanText(text, size, 0, scanned), ScanTextPlain(text, size, 0, plain));
       }
       ASSERT_EQ(scanned.all, plain.all);
     }
@@ -259,18 +259,6 @@ TEST(ScannerTest, CutsTheSourceIntoTextLines) {
       while (lines.Next(&text, &size)) got.emplace_back(reinterpret_cast<const char*>(text), size);
       EXPECT_EQ(got, c.lines);
       EXPECT_EQ(lines.bytes(), static_cast<int64_t>(c.source.size()));
-#if PLATFORM_HAS_AVX2
-      if (platform::HasAvx2()) {
-        platform::MemorySource again(c.source, window);
-        platform::Reader wide_reader(again);
-        TextLines wide(wide_reader);
-        got.clear();
-        while (wide.Next<Isa::kAvx2>(&text, &size)) {
-          got.emplace_back(reinterpret_cast<const char*>(text), size);
-        }
-        EXPECT_EQ(got, c.lines) << "AVX2";
-      }
-#endif
     }
   }
 }

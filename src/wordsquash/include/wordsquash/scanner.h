@@ -18,10 +18,6 @@
 
 namespace wordsquash {
 
-// Lines shorter than this, as nearly all lines are, have their byte classes
-// found as they are cut: two blocks from the line's start.
-inline constexpr size_t kClassifiedLength = 128;
-
 // Whole text lines in a row, as TextLines::NextRun() hands them out: each
 // ends with a line end, holds no zero byte and is at most kMaxLineLength
 // bytes long, so that each is one source line and one text line. The byte
@@ -54,29 +50,17 @@ class TextLines {
   // The text of the next text line: [*text, *text + *size), valid until the
   // next call, with kScanSlack readable bytes after it. False when no line is
   // left (end of the source, or a read error: see Reader::failed()).
-  template <Isa kIsa = Isa::kSse2>
   bool Next(const uint8_t** text, size_t* size) {
     const uint8_t* start = reader_.pos();
     size_t available = static_cast<size_t>(reader_.end() - start);
-    // The usual case: a short line, whole in the window with its slack. The
-    // classes of its first two blocks, which hold it, are found at once, its
-    // end among them.
-    if (available >= kClassifiedLength + kScanSlack) [[likely]] {
-      classes_[0] = ClassifyBlock<kIsa>(start);
-      classes_[1] = ClassifyBlock<kIsa>(start + 64);
-      size_t at = FirstBit(classes_[0].line_ends, classes_[1].line_ends);
-      // A zero byte is left to the other paths.
-      if (at < kClassifiedLength && start[at] == kLineEnd) [[likely]] {
-        return Take(start, at + 1, true, text, size);
-      }
-    }
-    // A longer line, or one with a zero byte, whole in the window with its
-    // slack; a zero byte in front of the line end leaves it to NextPiece().
-    if (available >= kMaxLineLength + kScanSlack) {
+    // The usual case: a whole line in the window with its slack; a zero byte
+    // in front of the line end leaves it to NextPiece(). (Finding the classes
+    // of a short line's two blocks here, for its scan, measured no gain, even
+    // on a source that only this path reads.)
+    if (available >= kMaxLineLength + kScanSlack) [[likely]] {
       size_t n = FindLineEnd(start);
-      if (n < kMaxLineLength) return Take(start, n + 1, false, text, size);
+      if (n < kMaxLineLength) return Take(start, n + 1, text, size);
     }
-    classified_ = false;
     return NextPiece(text, size);
   }
 
@@ -94,18 +78,13 @@ class TextLines {
   bool ends_line() const { return ends_line_; }
   // Bytes of the source taken into text lines so far.
   int64_t bytes() const { return bytes_; }
-  // Whether the byte classes of that line are known, and they: its bytes
-  // are text[0, 128), those beyond the line are its successor's.
-  bool classified() const { return classified_; }
-  const BlockClasses* classes() const { return classes_; }
 
  private:
   // Hands out the n bytes at `start`, a whole line in the window.
-  bool Take(const uint8_t* start, size_t n, bool classified, const uint8_t** text, size_t* size) {
+  bool Take(const uint8_t* start, size_t n, const uint8_t** text, size_t* size) {
     reader_.Skip(n);
     cut_by_zero_ = false;
     ends_line_ = true;
-    classified_ = classified;
     bytes_ += static_cast<int64_t>(n);
     *text = start;
     *size = n;
@@ -121,9 +100,7 @@ class TextLines {
   platform::Reader& reader_;
   bool cut_by_zero_ = false;
   bool ends_line_ = false;
-  bool classified_ = false;
   int64_t bytes_ = 0;
-  BlockClasses classes_[2] = {};
   uint8_t line_[kMaxLineLength + kScanSlack] = {};
 };
 
@@ -135,12 +112,6 @@ class TextLines {
 // ends inside a string.
 template <class Action>
 inline bool ScanText(const uint8_t* text, size_t size, size_t start, Action& action);
-
-// ScanText() for a text line from TextLines: by its known classes when it
-// has them.
-template <class Action>
-inline bool ScanLine(const TextLines& lines, const uint8_t* text, size_t size, size_t start,
-                     Action& action);
 
 // ScanText() for the lines of `run`; with kLabelled only the words of its
 // labelled lines. Returns false, having told the action nothing, when a line
@@ -159,8 +130,7 @@ inline void ForEachLine(const LineRun& run, Line line);
 // of a quote or a joiner, as nearly every text does: the byte classes of the
 // text from its first quote on are found a block at a time and the text is
 // scanned off them (ScanBlocks()). Returns false, having told the action
-// nothing, when the text is not such a text. Lines that TextLines classified
-// take ScanClassified() instead.
+// nothing, when the text is not such a text.
 template <class Action>
 inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Action& action) {
   size_t open = start + FindByte(text + start, size - start, kQuote);
@@ -174,30 +144,12 @@ inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Ac
   return ScanBlocks(base, 0, span, (span + 63) / 64, classes_of, AllCounted, text + start, action);
 }
 
-// ScanClosedStrings() for a text line shorter than kClassifiedLength whose
-// byte classes are known (TextLines::classes()).
-template <class Action>
-inline bool ScanClassified(const uint8_t* text, size_t size, size_t start,
-                           const BlockClasses* classes, Action& action) {
-  auto classes_of = [classes](size_t b) { return classes[b]; };
-  return ScanBlocks(text, start, size, 2, classes_of, AllCounted, text + start, action);
-}
-
 template <class Action>
 inline bool ScanText(const uint8_t* text, size_t size, size_t start, Action& action) {
   if (ScanClosedStrings(text, size, start, action)) [[likely]] {
     return false;
   }
   return ScanAnyText(text, size, start, action);
-}
-
-template <class Action>
-inline bool ScanLine(const TextLines& lines, const uint8_t* text, size_t size, size_t start,
-                     Action& action) {
-  if (lines.classified() && ScanClassified(text, size, start, lines.classes(), action)) {
-    return false;
-  }
-  return ScanText(text, size, start, action);
 }
 
 template <bool kLabelled, class Action>
@@ -221,6 +173,8 @@ inline void ForEachLine(const LineRun& run, Line line) {
 // `from` is set yet; to - from < kMaxLineLength, so that the bits span
 // kLineSpan blocks at most, and the mask has kLineSpan - 1 blocks more than
 // it uses. With no branch: how many blocks a line touches is as good as random.
+// Against a loop over the blocks the line touches, 0 to 2.5 %: within the
+// noise.
 inline void SetLineBits(uint64_t* blocks, size_t from, size_t to) {
   size_t first = from / 64;
   size_t last = to / 64;

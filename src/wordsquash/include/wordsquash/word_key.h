@@ -193,7 +193,7 @@ struct FoldConstants {
   }
 };
 // Defined out of line, so that the compiler reads them rather than building
-// them anew for every word.
+// them anew for every word: about 1.5 %, at the edge of the noise.
 extern const FoldConstants kFoldConstants;
 
 #if PLATFORM_HAS_SSE2
