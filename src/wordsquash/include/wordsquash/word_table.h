@@ -2,9 +2,27 @@
 // each with a hash index of fixed size, so that finding a word costs the same
 // however many words are stored.
 //
-// Words are found by their keys (word_key.h). The slots of the word table are used in the order in
-// which the words first occur; the index only finds slots, it never reorders them, because the
-// dictionary's tie-break between equal counts rests on that order.
+// Words are found by their keys (word_key.h). The slots of the word table
+// are used in the order in which the words first occur; the index only finds
+// slots, it never reorders them, because the dictionary's tie-break between
+// equal counts rests on that order.
+//
+// The four indexes, and what a position of each holds:
+//
+//   index of                  a position holds                      empty
+//   WordTable, up to 16 chars the word's first two lanes, its row    row 0
+//                             and the low 32 bits of its count
+//   WordTable, 17 to 31 chars the hash's low 16 bits above row + 1,  0
+//                             and the low 32 bits of the count
+//   Dictionary, up to 16      where the entry's short row starts,    0
+//                             in bytes, plus its code's length
+//   Dictionary, 17 to 31      the row                                0
+//
+// Rows number the words: slot s of the word table (counted from 0 in order
+// of first occurrence) is row s + 1, row 0 being the blank key; dictionary
+// entry k is row k + 1, row 0 being a word that no key equals. The index of
+// longer words holds row + 1, so that the blank key's row 0 is told apart
+// from an empty position.
 #ifndef WORDSQUASH_WORD_TABLE_H_
 #define WORDSQUASH_WORD_TABLE_H_
 
