@@ -3,19 +3,137 @@
 #include <algorithm>
 #include <cstring>
 
+// A word's path through the two passes, function by function, for the words
+// of up to sixteen characters that nearly all words are (longer ones take
+// the same steps on four lanes: FoldKey(), Hash(), WordTable::Count(),
+// Dictionary::Rewrite()):
+//
+//   scan    TextLines::NextRun() hands out up to 4 KiB of whole lines with
+//           the classes of their bytes (ClassifyBlock(), block_scanner.h);
+//           ScanRun() -> ScanBlocks() finds the strings and the words in
+//           them (PrefixParity(), ForEachWord()) and calls the action's
+//           Word(). A line that no run takes comes from TextLines::Next() and
+//           goes through ScanText(), and ScanAnyText() when its strings do
+//           not all close (scanner.h).
+//   fold    CountAction::Word(): WordTable::Prepare() -> FoldStored();
+//           RewriteAction::Word(): FoldShort(). The word's first sixteen
+//           bytes, folded and cut to its length, as two lanes (word_key.h).
+//   hash    HashShort(), whose top bits are the index position:
+//           WordTable::Position(), Dictionary::ShortPosition().
+//   probe   WordTable::CountShort() walks the word index from there;
+//           Dictionary::RewriteShort() the dictionary's index of short
+//           entries (word_table.h).
+//   count   WordTable::Increment() on the count in the index entry found,
+//           or InsertShort() for a new word: the statistics pass.
+//   write   RewriteAction::Word() stores the two lanes that RewriteShort()
+//           gives, the code's text or the folded word, and moves on by the
+//           length that the index position holds: the rewrite pass.
+//
+// The statistics pass counts each word one word late: Prepare() folds and
+// hashes it, and its index entry is read and counted only after the next
+// word has been folded and hashed, so that the work on that word does not
+// wait behind the load of the entry and the tests of what it holds:
+//
+//   Word(w1)            Word(w2)            Word(w3)            Settle()
+//   fold, hash w1       fold, hash w2       fold, hash w3
+//   count w0 ---------> count w1 ---------> count w2 ---------> count w3
+//   (the blank key)     (load, test, add)
+//
+// Against counting each word at once this measured about 2 % of the
+// program's time; fetching the entry into the cache ahead, at Prepare(),
+// measured nothing more and is not done.
+//
+// The rewrite pass cannot wait so: where a word is written depends on the
+// length of the word before it. Its chain is word, fold, hash, one load of
+// the index position (which holds the code's length), and that wait, more
+// than the number of instructions, sets its speed.
+
 namespace wordsquash {
 namespace {
 
+// The passes, for the instruction set that finds the byte classes (defined
+// further down).
+template <Isa kIsa>
+PassStatus CountWordsWith(platform::Reader& source, Statistics* stats);
+template <Isa kIsa>
+PassStatus RewriteTextWith(platform::Reader& source, const Dictionary& dictionary,
+                           platform::Writer& out, RewriteNotes* notes);
+#if PLATFORM_HAS_AVX2
+PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassStatus CountWordsAvx2(platform::Reader& source,
+                                                                Statistics* stats);
+PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassStatus RewriteTextAvx2(platform::Reader& source,
+                                                                 const Dictionary& dictionary,
+                                                                 platform::Writer& out,
+                                                                 RewriteNotes* notes);
+#endif
+
+}  // namespace
+
+PassStatus CountWords(platform::Reader& source, Statistics* stats) {
+#if PLATFORM_HAS_AVX2
+  if (platform::HasAvx2()) return CountWordsAvx2(source, stats);
+#endif
+  return CountWordsWith<Isa::kSse2>(source, stats);
+}
+
+void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform::Writer& out) {
+  out.AppendDecimal(stats.labels);
+  out.Append(" labels found.\n");
+  out.AppendDecimal(static_cast<long long>(stats.table.size()));
+  out.Append(" different words found.\n");
+  out.AppendDecimal(stats.words);
+  out.Append(" words total.\n");
+  for (size_t k = 0; k < dictionary.size(); ++k) {
+    out.AppendDecimal(static_cast<long long>(k + 1));
+    out.Append(". ");
+    out.Append(dictionary.word(k), dictionary.length(k));
+    out.Append(" (");
+    out.AppendDecimal(dictionary.count(k));
+    out.Append(" times)\n");
+  }
+  out.AppendDecimal(static_cast<long long>(dictionary.size()));
+  out.Append(" sorted words.\n");
+}
+
+PassStatus RewriteText(platform::Reader& source, const Dictionary& dictionary,
+                       platform::Writer& out, RewriteNotes* notes) {
+#if PLATFORM_HAS_AVX2
+  if (platform::HasAvx2()) return RewriteTextAvx2(source, dictionary, out, notes);
+#endif
+  return RewriteTextWith<Isa::kSse2>(source, dictionary, out, notes);
+}
+
+void AppendTables(const Dictionary& dictionary, platform::Writer& out) {
+  out.Put('\n');
+  for (size_t k = 0; k < dictionary.size(); ++k) {
+    out.Append("mostusedword");
+    out.AppendDecimal(static_cast<long long>(k));
+    out.Append(": dc.b \"");
+    out.Append(dictionary.word(k), dictionary.length(k));
+    out.Append("\"\n");
+  }
+  out.Put('\n');
+  for (size_t k = 0; k < dictionary.size(); ++k) {
+    // The blanks stand where the label stands on the first line, so that every
+    // dc.b of the table is in the same column.
+    out.Append(k == 0 ? "wordlengthtbl: dc.b " : "               dc.b ");
+    out.AppendDecimal(static_cast<long long>(dictionary.length(k)));
+    out.Put('\n');
+  }
+  out.Put('\n');
+}
+
+namespace {
+
 // The statistics pass's actions: only finished words matter. A word of up
-// to sixteen characters is counted one word late, so that the wait for its
-// index entry overlaps the work on the next word. When no word waits, the
-// blank key does: counting it changes no word's count.
+// to sixteen characters is counted one word late, after the next one has been
+// folded and hashed (see the timeline above; worth about 2 %). When no word
+// waits, the blank key does: counting it changes no word's count.
 struct CountAction {
   explicit CountAction(WordTable& word_table)
       : table(&word_table), blank(word_table.Prepare(kNoWord, 0)), waiting(blank) {}
 
   // Only the words are looked at.
-  static constexpr bool kIgnoresGaps = true;
   void Gap(const uint8_t*, size_t) {}
   // Characters of a string still open at the line end are no word.
   void Pending(const uint8_t*, size_t) {}
@@ -75,8 +193,11 @@ struct RewriteAction {
   void Gap(const uint8_t* text, size_t size) {
     // Gaps are short, the one from a line's last string to the next line's
     // first included: 32 bytes are copied at once, the rest overwritten.
+    // Against a copy of the gap's own length: about 15 % of the program's
+    // time.
     std::memcpy(out, text, 32);
-    if (size > 32) [[unlikely]] std::memcpy(out, text, size);
+    if (size > 32) [[unlikely]]
+      std::memcpy(out, text, size);
     out += size;
   }
   void Pending(const uint8_t* text, size_t size) { Folded(text, size); }
@@ -89,7 +210,7 @@ struct RewriteAction {
       folded |= key.lanes[0] | key.lanes[1];
       size_t length;
       internal::ShortKey rewrite = dictionary.RewriteShort(key, size, &length);
-      std::memcpy(out, rewrite.lanes, sizeof rewrite.lanes);
+      internal::StoreLanes(out, rewrite.lanes, 2);
       if (kFindsCodeBytes) FindCodeByte(out, length);
       out += length;
       return;
@@ -106,7 +227,7 @@ struct RewriteAction {
     // what follows, or lie beyond the line.
     size_t length;
     const uint64_t* rewrite = dictionary.Rewrite(key, &length);
-    std::memcpy(out, rewrite, kKeySize);
+    internal::StoreLanes(out, rewrite, kKeySize / 8);
     if (kFindsCodeBytes) FindCodeByte(out, length);
     out += length;
   }
@@ -140,7 +261,7 @@ uint8_t FirstCodeByte(const uint8_t* text, size_t size, const Dictionary& dictio
 
 // The words of a run of lines, counted in a function of its own on a copy of
 // the action: the compiler then keeps the waiting word and the totals in
-// registers, where in the whole pass it keeps them in memory.
+// registers, where in the whole pass it keeps them in memory: about 2 %.
 inline bool CountRunWith(const LineRun& run, CountAction& action) {
   CountAction local = action;
   bool scanned = ScanRun<true>(run, local);
@@ -167,35 +288,28 @@ PassStatus CountWordsWith(platform::Reader& source, Statistics* stats) {
   LineRun run;
   // A labelled line holds a colon, at `colon`; the scan starts after the
   // first one, so a quote in front of it is not seen.
-  auto count_line = [&](const uint8_t* text, size_t size, size_t colon, bool scan_as_line) {
+  auto count_line = [&](const uint8_t* text, size_t size) {
+    size_t colon = FindByte(text, size, ':');
     if (colon == size) return;
     ++stats->labels;
-    if (scan_as_line) {
-      ScanLine(lines, text, size, colon + 1, action);
-    } else {
-      ScanText(text, size, colon + 1, action);
-    }
+    ScanText(text, size, colon + 1, action);
   };
   for (;;) {
-    // Most of the source comes in runs of whole lines, scanned at once.
+    // Most of the source comes in runs of whole lines, scanned at once:
+    // against a scan of every line on its own, the runs take about 13 % off
+    // the program's time.
     if (lines.NextRun<kIsa, true>(kRunBlocks * 64, &run)) {
       if (CountRun<kIsa>(run, action)) [[likely]] {
         stats->labels += run.labels;
       } else {
-        ForEachLine(run, [&](const uint8_t* text, size_t size) {
-          count_line(text, size, FindByte(text, size, ':'), false);
-        });
+        ForEachLine(run, count_line);
       }
       continue;
     }
     const uint8_t* text;
     size_t size;
-    if (!lines.Next<kIsa>(&text, &size)) break;
-    const BlockClasses* classes = lines.classes();
-    count_line(text, size,
-               lines.classified() ? std::min(size, FirstBit(classes[0].colons, classes[1].colons))
-                                  : FindByte(text, size, ':'),
-               true);
+    if (!lines.Next(&text, &size)) break;
+    count_line(text, size);
   }
   action.Settle(stats);
   stats->bytes = lines.bytes();
@@ -217,10 +331,9 @@ PassStatus RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
     line = LineFlaws{line.line + 1};
   };
   // Writes one text line, with what it shows of the flaws of its source line.
-  auto rewrite_line = [&](const uint8_t* text, size_t size, bool scan_as_line) {
+  auto rewrite_line = [&](const uint8_t* text, size_t size) {
     RewriteAction<false> action{dictionary, out.Reserve(kMinRewriteBuffer)};
-    line.open_string |=
-        scan_as_line ? ScanLine(lines, text, size, 0, action) : ScanText(text, size, 0, action);
+    line.open_string |= ScanText(text, size, 0, action);
     out.Commit(action.out);
     if ((CodeBytes(action.folded) & kHighBits) != 0 && line.code_byte == 0) [[unlikely]] {
       line.code_byte = FirstCodeByte(text, size, dictionary);
@@ -245,7 +358,7 @@ PassStatus RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
         }
       } else {
         ForEachLine(run, [&](const uint8_t* text, size_t size) {
-          rewrite_line(text, size, false);
+          rewrite_line(text, size);
           end_line();
         });
       }
@@ -253,8 +366,8 @@ PassStatus RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
     }
     const uint8_t* text;
     size_t size;
-    if (!lines.Next<kIsa>(&text, &size)) break;
-    rewrite_line(text, size, true);
+    if (!lines.Next(&text, &size)) break;
+    rewrite_line(text, size);
     line.zero_byte |= lines.cut_by_zero();
     if (lines.ends_line()) end_line();
   }
@@ -265,73 +378,20 @@ PassStatus RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
 }
 
 #if PLATFORM_HAS_AVX2
-// The passes compiled for AVX2 as a whole, everything they call inlined.
+// The passes compiled for AVX2 as a whole, everything they call inlined:
+// about 12 % of the program's time (see Isa).
 PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassStatus CountWordsAvx2(platform::Reader& source,
-                                                                 Statistics* stats) {
+                                                                Statistics* stats) {
   return CountWordsWith<Isa::kAvx2>(source, stats);
 }
 PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassStatus RewriteTextAvx2(platform::Reader& source,
-                                                                  const Dictionary& dictionary,
-                                                                  platform::Writer& out,
-                                                                  RewriteNotes* notes) {
+                                                                 const Dictionary& dictionary,
+                                                                 platform::Writer& out,
+                                                                 RewriteNotes* notes) {
   return RewriteTextWith<Isa::kAvx2>(source, dictionary, out, notes);
 }
 #endif
 
 }  // namespace
-
-PassStatus CountWords(platform::Reader& source, Statistics* stats) {
-#if PLATFORM_HAS_AVX2
-  if (platform::HasAvx2()) return CountWordsAvx2(source, stats);
-#endif
-  return CountWordsWith<Isa::kSse2>(source, stats);
-}
-
-void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform::Writer& out) {
-  out.AppendDecimal(stats.labels);
-  out.Append(" labels found.\n");
-  out.AppendDecimal(static_cast<long long>(stats.table.size()));
-  out.Append(" different words found.\n");
-  out.AppendDecimal(stats.words);
-  out.Append(" words total.\n");
-  for (size_t k = 0; k < dictionary.size(); ++k) {
-    out.AppendDecimal(static_cast<long long>(k + 1));
-    out.Append(". ");
-    out.Append(dictionary.word(k), dictionary.length(k));
-    out.Append(" (");
-    out.AppendDecimal(dictionary.count(k));
-    out.Append(" times)\n");
-  }
-  out.AppendDecimal(static_cast<long long>(dictionary.size()));
-  out.Append(" sorted words.\n");
-}
-
-PassStatus RewriteText(platform::Reader& source, const Dictionary& dictionary,
-                       platform::Writer& out, RewriteNotes* notes) {
-#if PLATFORM_HAS_AVX2
-  if (platform::HasAvx2()) return RewriteTextAvx2(source, dictionary, out, notes);
-#endif
-  return RewriteTextWith<Isa::kSse2>(source, dictionary, out, notes);
-}
-
-void AppendTables(const Dictionary& dictionary, platform::Writer& out) {
-  out.Put('\n');
-  for (size_t k = 0; k < dictionary.size(); ++k) {
-    out.Append("mostusedword");
-    out.AppendDecimal(static_cast<long long>(k));
-    out.Append(": dc.b \"");
-    out.Append(dictionary.word(k), dictionary.length(k));
-    out.Append("\"\n");
-  }
-  out.Put('\n');
-  for (size_t k = 0; k < dictionary.size(); ++k) {
-    // The blanks stand where the label stands on the first line, so that every
-    // dc.b of the table is in the same column.
-    out.Append(k == 0 ? "wordlengthtbl: dc.b " : "               dc.b ");
-    out.AppendDecimal(static_cast<long long>(dictionary.length(k)));
-    out.Put('\n');
-  }
-  out.Put('\n');
-}
 
 }  // namespace wordsquash

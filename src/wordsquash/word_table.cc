@@ -2,34 +2,9 @@
 
 #include <bit>
 #include <cassert>
-#include <chrono>
 #include <cstring>
 
 namespace wordsquash {
-
-namespace internal {
-const FoldConstants kFoldConstants;
-}  // namespace internal
-
-HashSeed DrawSeed() {
-  int local = 0;
-  uint64_t state =
-      static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
-      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&local)) * 0x9E3779B97F4A7C15u ^
-      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&DrawSeed));
-  HashSeed seed;
-  for (uint64_t& key : seed.keys) {
-    // splitmix64: every key a different mix of the state.
-    uint64_t z = (state += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    key = z ^ (z >> 31);
-  }
-  // Odd multipliers keep every bit of a short word in the product.
-  seed.keys[1] |= 1;
-  seed.keys[3] |= 1;
-  return seed;
-}
 
 void WordTable::Seed(const HashSeed& seed) {
   assert(used_ == 0);
@@ -47,7 +22,7 @@ void WordTable::Seed(const HashSeed& seed) {
 size_t WordTable::Store(const WordKey& key, size_t pos) {
   if (used_ == kWordSlots) return 0;
   size_t row = ++used_;
-  std::memcpy(words_[row], key.lanes, kKeySize);
+  internal::StoreLanes(words_[row], key.lanes, kKeySize / 8);
   lengths_[row] = static_cast<uint8_t>(key.length);
   counts_[row] = 0;
   positions_[row] = static_cast<uint16_t>(pos);
@@ -56,7 +31,8 @@ size_t WordTable::Store(const WordKey& key, size_t pos) {
 
 void WordTable::InsertShort(uint64_t first, uint64_t second, size_t pos) {
   // No word holds a zero byte, which ends a line's text, so the key's length
-  // is where its zero padding starts.
+  // is where its zero padding starts: the high bytes of its last lane that
+  // holds any (LoadLane()'s order).
   uint64_t last = second != 0 ? second : first;
   size_t size = 8 * size_t{second != 0} + (71 - static_cast<size_t>(std::countl_zero(last))) / 8;
   size_t row = Store({{first, second, 0, 0}, size}, pos);
@@ -73,15 +49,15 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   if (size_ == kMaxDictionarySize || !MakeKey(word, length, &key)) return;
   assert(Lookup(key) == 0);  // each word becomes one entry
   size_t row = ++size_;
-  size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
+  size_t pos = Position(internal::Hash(key, seed_));
   while (index_[pos] != 0) pos = (pos + 1) & (kIndexSize - 1);
   index_[pos] = static_cast<uint8_t>(row);
-  std::memcpy(words_[row], key.lanes, kKeySize);
+  internal::StoreLanes(words_.rows[row], key.lanes, kKeySize / 8);
   lengths_[row] = static_cast<uint8_t>(length);
   counts_[row] = count;
   // The code closes the string in front of it and opens one behind it.
   int code = kFirstCode + static_cast<int>(row - 1);
-  uint8_t* text = reinterpret_cast<uint8_t*>(code_texts_[row]);
+  uint8_t text[kKeySize] = {};
   size_t n = 0;
   text[n++] = '"';
   text[n++] = ',';
@@ -90,6 +66,7 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
   text[n++] = static_cast<uint8_t>('0' + code % 10);
   text[n++] = ',';
   text[n++] = '"';
+  for (size_t i = 0; i < kKeySize / 8; ++i) code_texts_[row][i] = internal::LoadLane(text + 8 * i);
   code_lengths_[row] = static_cast<uint8_t>(n);
   // A code's text fits the first lane.
   if (length > internal::kShortWordLength) return;

@@ -119,7 +119,11 @@ TEST(BandFileTest, FailuresOfTheSource) {
     size_t fail_at;
     LoadStatus status;
   } kCases[] = {
-      {"one byte past the table", kTableSize + 1, {}, ChunkedSpriteSource::kNever, LoadStatus::kTooLong},
+      {"one byte past the table",
+       kTableSize + 1,
+       {},
+       ChunkedSpriteSource::kNever,
+       LoadStatus::kTooLong},
       {"one byte past, read bytewise",
        kTableSize + 1,
        {1},

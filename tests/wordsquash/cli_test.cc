@@ -19,28 +19,13 @@
 
 #include "support/cli_run.h"
 #include "support/test_util.h"
+#include "support/wordsquash_example.h"
 
 namespace {
 
-const char kSource[] =
-    "start:  dc.b \"the cave is dark\",0\n"
-    "hall:   dc.b \"The hall is dark. A cave+man waits!\",0\n"
-    "        dc.b \"Dark cave\",0\n"
-    "end:    rts\n";
-
-const char kReport[] =
-    "3 labels found.\n7 different words found.\n12 words total.\n1. THE (2 times)\n"
-    "2. CAVE (2 times)\n3. IS (2 times)\n4. DARK (2 times)\n4 sorted words.\n";
-
-const char kDestination[] =
-    "start:  dc.b \"\",96,\" \",97,\" \",98,\" \",99,\"\",0\n"
-    "hall:   dc.b \"\",96,\" HALL \",98,\" \",99,\". A \",97,\"MAN WAITS!\",0\n"
-    "        dc.b \"\",99,\" \",97,\"\",0\n"
-    "end:    rts\n\n"
-    "mostusedword0: dc.b \"THE\"\nmostusedword1: dc.b \"CAVE\"\n"
-    "mostusedword2: dc.b \"IS\"\nmostusedword3: dc.b \"DARK\"\n\n"
-    "wordlengthtbl: dc.b 3\n               dc.b 4\n               dc.b 2\n"
-    "               dc.b 4\n\n";
+using test::worked_example::kDestination;
+using test::worked_example::kReport;
+using test::worked_example::kSource;
 
 // A code byte on line 2, and a joiner that takes the closing quote on line 3.
 const char kFlawedSource[] =

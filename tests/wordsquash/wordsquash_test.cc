@@ -10,10 +10,12 @@
 
 #include "support/byte_streams.h"
 #include "support/test_util.h"
+#include "support/wordsquash_example.h"
 #include "support/wordsquash_model.h"
 #include "support/wordsquash_run.h"
 #include "wordsquash/passes.h"
 #include "wordsquash/scanner.h"
+#include "wordsquash/string_rules.h"
 
 namespace wordsquash {
 namespace {
@@ -91,26 +93,28 @@ TEST(ScannerTest, CutsStringsIntoWords) {
     std::string padded = c.line + std::string(kScanSlack, 'x');
     const uint8_t* text = reinterpret_cast<const uint8_t*>(padded.data());
     size_t size = std::min(c.line.find('\0'), c.line.size());
-    Recorder recorder;
-    bool open = ScanText(text, size, 0, recorder);
-    EXPECT_EQ(recorder.words, c.words);
-    EXPECT_EQ(recorder.pending, c.pending);
+    // The byte-at-a-time scanner is the statement of the rules; the
+    // others tell what it tells, whichever path the text took.
+    Recorder plain;
+    bool open = ScanTextPlain(text, size, 0, plain);
+    EXPECT_EQ(plain.words, c.words);
+    EXPECT_EQ(plain.pending, c.pending);
     EXPECT_EQ(FoldedRewrite(c.line), c.rewritten);
-    // The general path tells the same, whether or not the text took the
-    // other one.
+    Recorder scanned;
+    EXPECT_EQ(ScanText(text, size, 0, scanned), open);
+    EXPECT_EQ(scanned.all, plain.all);
     Recorder general;
     EXPECT_EQ(ScanAnyText(text, size, 0, general), open);
-    EXPECT_EQ(general.words, recorder.words);
-    EXPECT_EQ(general.pending, recorder.pending);
-    EXPECT_EQ(general.all, recorder.all);
+    EXPECT_EQ(general.all, plain.all);
   }
 }
 
 // Lines of the bytes that the string rules look at, mixed with letters, of
-// every length a text line can have and from every start: the scan tells
-// what the general path tells, and a line whose strings all close with no
-// joiner before a quote or a joiner takes the other path.
-TEST(ScannerTest, BothPathsAgree) {
+// every length a text line can have and from every start: the block scan and
+// the general path tell what the byte-at-a-time scanner tells, and a line
+// whose strings all close with no joiner before a quote or a joiner takes the
+// block scan.
+TEST(ScannerTest, BothPathsAgreeWithThePlainScanner) {
   const std::string alphabet = "aaaaaaaaBBBxy    \",+:.'-";
   size_t closed = 0;  // lines that the faster path took
   for (unsigned seed = 1; seed <= 3000; ++seed) {
@@ -120,19 +124,79 @@ TEST(ScannerTest, BothPathsAgree) {
     for (char choice : choices) line += alphabet[static_cast<uint8_t>(choice) % alphabet.size()];
     const uint8_t* text = reinterpret_cast<const uint8_t*>(line.data());
     size_t start = size == 0 ? 0 : seed * 7 % size;
-    SCOPED_TRACE(testing::Message() << "seed " << seed << ", start " << start << ": "
-                                    << line.substr(0, size));
+    SCOPED_TRACE(testing::Message()
+                 << "seed " << seed << ", start " << start << ": " << line.substr(0, size));
+    Recorder plain;
     Recorder scanned;
     Recorder general;
-    bool open = ScanText(text, size, start, scanned);
+    bool open = ScanTextPlain(text, size, start, plain);
+    ASSERT_EQ(ScanText(text, size, start, scanned), open);
     ASSERT_EQ(ScanAnyText(text, size, start, general), open);
-    ASSERT_EQ(scanned.all, general.all);
+    ASSERT_EQ(scanned.all, plain.all);
+    ASSERT_EQ(general.all, plain.all);
     Recorder again;
     closed += ScanClosedStrings(text, size, start, again);
   }
   // Both paths were taken often.
   EXPECT_GT(closed, 300u);
   EXPECT_LT(closed, 2700u);
+}
+
+// Runs of whole lines, scanned at once off their blocks' classes, and the
+// lines between them, against the byte-at-a-time scanner line by line: lines
+// of the bytes that the rules look at, of every length up to the longest, so
+// that the words, strings and joiners of a run cross the boundaries of its
+// blocks.
+TEST(ScannerTest, RunsAgreeWithThePlainScanner) {
+  const std::string alphabet = "aaaaaaaaaaaaBBxy      ,+.'-";
+  size_t scanned_runs = 0;
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    std::string choices = test::RandomBytes(4000, 256, seed);
+    std::string source;
+    std::string line;
+    bool inside = false;
+    for (char choice : choices) {
+      uint8_t c = static_cast<uint8_t>(choice);
+      if (c % 13 == 0) {
+        line += '"';
+        inside = !inside;
+      } else {
+        line += alphabet[c % alphabet.size()];
+      }
+      // Lines of 1 to kMaxLineLength bytes, their strings closed.
+      if (line.size() + 2 >= (seed * 7 + c) % kMaxLineLength || line.size() + 2 >= kMaxLineLength) {
+        if (inside) line += '"';
+        source += line + "\n";
+        line.clear();
+        inside = false;
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    platform::MemorySource memory(source);
+    platform::Reader reader(memory);
+    TextLines lines(reader);
+    LineRun run;
+    // As the passes read: runs where the window holds them, else one line;
+    // the lines alone are scanned by ScanText().
+    for (;;) {
+      Recorder scanned;
+      Recorder plain;
+      if (lines.NextRun(kRunBlocks * 64, &run)) {
+        if (!ScanRun(run, scanned)) continue;
+        ++scanned_runs;
+        ForEachLine(run, [&](const uint8_t* text, size_t size) {
+          ASSERT_FALSE(ScanTextPlain(text, size, 0, plain));
+        });
+      } else {
+        const uint8_t* text;
+        size_t size;
+        if (!lines.Next(&text, &size)) break;
+        ASSERT_EQ(ScanText(text, size, 0, scanned), ScanTextPlain(text, size, 0, plain));
+      }
+      ASSERT_EQ(scanned.all, plain.all);
+    }
+  }
+  EXPECT_GT(scanned_runs, 100u);
 }
 
 // Lines of every length from 0 to 160 characters, a zero byte in some, each
@@ -181,8 +245,7 @@ TEST(ScannerTest, CutsTheSourceIntoTextLines) {
        std::string(320, 'x'),
        {std::string(159, 'x'), std::string(159, 'x'), std::string(2, 'x')}},
       {"zero byte ends the text", std::string("ab\0cd\nef", 8), {"ab", "ef"}},
-      {"lines of every length", Joined(LinesOfEveryLength()),
-       TextLinesOf(LinesOfEveryLength())},
+      {"lines of every length", Joined(LinesOfEveryLength()), TextLinesOf(LinesOfEveryLength())},
   };
   for (const auto& c : kCases) {
     for (size_t window : {size_t{1}, size_t{3}, size_t{100}, SIZE_MAX}) {
@@ -196,18 +259,6 @@ TEST(ScannerTest, CutsTheSourceIntoTextLines) {
       while (lines.Next(&text, &size)) got.emplace_back(reinterpret_cast<const char*>(text), size);
       EXPECT_EQ(got, c.lines);
       EXPECT_EQ(lines.bytes(), static_cast<int64_t>(c.source.size()));
-#if PLATFORM_HAS_AVX2
-      if (platform::HasAvx2()) {
-        platform::MemorySource again(c.source, window);
-        platform::Reader wide_reader(again);
-        TextLines wide(wide_reader);
-        got.clear();
-        while (wide.Next<Isa::kAvx2>(&text, &size)) {
-          got.emplace_back(reinterpret_cast<const char*>(text), size);
-        }
-        EXPECT_EQ(got, c.lines) << "AVX2";
-      }
-#endif
     }
   }
 }
@@ -245,7 +296,7 @@ TEST(ScannerTest, FastPathsAgreeWithThePlainOnes) {
       WordKey plain;
       internal::FoldKey(p, size, &fast);
       internal::FoldKeyPlain(p, size, &plain);
-      ASSERT_TRUE(std::equal(fast.bytes(), fast.bytes() + kKeySize, plain.bytes())) << size;
+      ASSERT_TRUE(std::equal(fast.lanes, fast.lanes + kKeySize / 8, plain.lanes)) << size;
       ASSERT_EQ(fast.length, size);
       if (size <= internal::kShortWordLength) {
         internal::ShortKey fast_short = internal::FoldShort(p, size);
@@ -303,7 +354,7 @@ TEST(ScannerTest, FastPathsStayInsideTheirMargins) {
       WordKey plain;
       internal::FoldKey(word, size, &fast);
       internal::FoldKeyPlain(word, size, &plain);
-      ASSERT_TRUE(std::equal(fast.bytes(), fast.bytes() + kKeySize, plain.bytes())) << size;
+      ASSERT_TRUE(std::equal(fast.lanes, fast.lanes + kKeySize / 8, plain.lanes)) << size;
     }
     const uint8_t* short_word = place(noise.substr(at), internal::kShortWordLength);
     for (size_t size = 0; size <= internal::kShortWordLength; ++size) {
@@ -315,16 +366,24 @@ TEST(ScannerTest, FastPathsStayInsideTheirMargins) {
   }
 }
 
+// A stored word against a key that differs in one bit of one byte, or not
+// at all; the bytes stored are the word's, on any host.
 TEST(WordTableTest, KeyCompareAgreesWithThePlainOne) {
-  WordKey a;
-  internal::FoldKey(reinterpret_cast<const uint8_t*>("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"), 31, &a);
+  const char kWord[] = "abcdefghijklmnopqrstuvwxyz01234";
+  WordKey key;
+  internal::FoldKey(reinterpret_cast<const uint8_t*>(kWord), 31, &key);
+  alignas(16) uint8_t stored[kKeySize];
+  internal::StoreLanes(stored, key.lanes, kKeySize / 8);
+  ASSERT_EQ(std::string(reinterpret_cast<const char*>(stored), kKeySize),
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"s + '\0');
   for (size_t byte = 0; byte <= kKeySize; ++byte) {
     for (uint8_t flip : {uint8_t{0x01}, uint8_t{0x80}}) {
-      WordKey b = a;
-      if (byte < kKeySize) reinterpret_cast<uint8_t*>(b.lanes)[byte] ^= flip;
-      ASSERT_EQ(internal::SameKey(a.lanes, b.lanes), internal::SameKeyPlain(a.lanes, b.lanes))
+      alignas(16) uint8_t other[kKeySize];
+      std::memcpy(other, stored, kKeySize);
+      if (byte < kKeySize) other[byte] ^= flip;
+      ASSERT_EQ(internal::SameKey(other, key.lanes), internal::SameKeyPlain(other, key.lanes))
           << byte;
-      ASSERT_EQ(internal::SameKey(a.lanes, b.lanes), byte == kKeySize) << byte;
+      ASSERT_EQ(internal::SameKey(other, key.lanes), byte == kKeySize) << byte;
     }
   }
 }
@@ -418,27 +477,9 @@ TEST(StatisticsTest, FullWordTableCountsTheTotalOnly) {
 }
 
 TEST(RewriteTest, WorkedExample) {
-  test::CoreRun run = RunCore(
-      "start:  dc.b \"the cave is dark\",0\n"
-      "hall:   dc.b \"The hall is dark. A cave+man waits!\",0\n"
-      "        dc.b \"Dark cave\",0\n"
-      "end:    rts\n");
-  EXPECT_EQ(run.text + run.tables,
-            "start:  dc.b \"\",96,\" \",97,\" \",98,\" \",99,\"\",0\n"
-            "hall:   dc.b \"\",96,\" HALL \",98,\" \",99,\". A \",97,\"MAN WAITS!\",0\n"
-            "        dc.b \"\",99,\" \",97,\"\",0\n"
-            "end:    rts\n"
-            "\n"
-            "mostusedword0: dc.b \"THE\"\n"
-            "mostusedword1: dc.b \"CAVE\"\n"
-            "mostusedword2: dc.b \"IS\"\n"
-            "mostusedword3: dc.b \"DARK\"\n"
-            "\n"
-            "wordlengthtbl: dc.b 3\n"
-            "               dc.b 4\n"
-            "               dc.b 2\n"
-            "               dc.b 4\n"
-            "\n");
+  test::CoreRun run = RunCore(test::worked_example::kSource);
+  EXPECT_EQ(run.report, test::worked_example::kReport);
+  EXPECT_EQ(run.text + run.tables, test::worked_example::kDestination);
 }
 
 TEST(RewriteTest, TextAndTables) {

@@ -2,256 +2,45 @@
 // each with a hash index of fixed size, so that finding a word costs the same
 // however many words are stored.
 //
-// Words are kept folded to upper case (only a to z change) and zero-padded to
-// kKeySize bytes, which makes comparing two words a comparison of four 64-bit
-// values. The slots of the word table are used in the order in which the words
-// first occur; the index only finds slots, it never reorders them, because the
-// dictionary's tie-break between equal counts rests on that order.
+// Words are found by their keys (word_key.h). The slots of the word table
+// are used in the order in which the words first occur; the index only finds
+// slots, it never reorders them, because the dictionary's tie-break between
+// equal counts rests on that order.
+//
+// The four indexes, and what a position of each holds:
+//
+//   index of                  a position holds                      empty
+//   WordTable, up to 16 chars the word's first two lanes, its row    row 0
+//                             and the low 32 bits of its count
+//   WordTable, 17 to 31 chars the hash's low 16 bits above row + 1,  0
+//                             and the low 32 bits of the count
+//   Dictionary, up to 16      where the entry's short row starts,    0
+//                             in bytes, plus its code's length
+//   Dictionary, 17 to 31      the row                                0
+//
+// Rows number the words: slot s of the word table (counted from 0 in order
+// of first occurrence) is row s + 1, row 0 being the blank key; dictionary
+// entry k is row k + 1, row 0 being a word that no key equals. The index of
+// longer words holds row + 1, so that the blank key's row 0 is told apart
+// from an empty position.
 #ifndef WORDSQUASH_WORD_TABLE_H_
 #define WORDSQUASH_WORD_TABLE_H_
 
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "platform/simd.h"
+#include "wordsquash/word_key.h"
 
 namespace wordsquash {
-
-// Longest word that the word table and the dictionary store.
-inline constexpr size_t kMaxWordLength = 31;
-inline constexpr size_t kKeySize = kMaxWordLength + 1;
-// Shortest word that is stored: one-character words only raise the total.
-inline constexpr size_t kMinWordLength = 2;
 
 inline constexpr size_t kWordSlots = 4096;
 inline constexpr size_t kMaxDictionarySize = 160;
 // The code of dictionary entry k is kFirstCode + k: 96 to 255.
 inline constexpr int kFirstCode = 96;
-
-// The four keys of the word hash. A program draws them at random when it
-// starts, so that no source can be made whose words all land on one index
-// position; tests use kFixedSeed. The output never depends on them.
-struct HashSeed {
-  uint64_t keys[4];
-};
-inline constexpr HashSeed kFixedSeed = {
-    {0x9E3779B97F4A7C15u, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u, 0x27D4EB2F165667C5u}};
-
-// Keys that differ from run to run: the clock mixed with where the program
-// and its stack were loaded. Not secret enough for cryptography, and need not
-// be: a source file cannot know them.
-HashSeed DrawSeed();
-
-// A folded word, zero-padded to kKeySize bytes held as 64-bit lanes;
-// `length` is its number of characters. The blank key, all zero, stands for
-// no word.
-struct WordKey {
-  alignas(16) uint64_t lanes[kKeySize / 8];
-  size_t length;
-  const uint8_t* bytes() const { return reinterpret_cast<const uint8_t*>(lanes); }
-};
-
-namespace internal {
-
-inline uint64_t Load(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-// Folds the eight bytes of `lane` at once: a byte from a to z has bit 5
-// cleared; every other byte, those from 80 hex up included, stays.
-inline uint64_t FoldLane(uint64_t lane) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  constexpr uint64_t kHigh = 0x8080808080808080u;
-  uint64_t low7 = lane & ~kHigh;
-  uint64_t from_a = low7 + (0x80 - 'a') * kOnes;      // high bit: byte >= 'a'
-  uint64_t past_z = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit: byte > 'z'
-  uint64_t lower = from_a & ~past_z & ~lane & kHigh;
-  return lane ^ (lower >> 2);
-}
-
-// The bytes of lane `i` that belong to a word of `size` characters.
-inline uint64_t LaneMask(size_t size, size_t i) {
-  size_t keep = size > 8 * i ? size - 8 * i : 0;
-  return keep >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * keep)) - 1;
-}
-
-// Folds word[0, size) into key->lanes and zeroes the rest, size <= kMaxWordLength,
-// eight bytes at a time. word[0, kKeySize) must be readable. The portable path,
-// and the oracle of the fast one.
-inline void FoldKeyPlain(const uint8_t* word, size_t size, WordKey* key) {
-  for (size_t i = 0; i < kKeySize / 8; ++i)
-    key->lanes[i] = FoldLane(Load(word + 8 * i)) & LaneMask(size, i);
-  key->length = size;
-}
-
-// kKeySize bytes FF, then kKeySize bytes 0.
-struct LengthMasks {
-  uint8_t bytes[2 * kKeySize] = {};
-  constexpr LengthMasks() {
-    for (size_t i = 0; i < kKeySize; ++i) bytes[i] = 0xFF;
-  }
-};
-inline constexpr LengthMasks kLengthMasks;
-
-// The sixteen-byte constants of the folding: a to z (61 to 7A hex) map to
-// -128 to -103 once `bias` is added, and no other byte does.
-struct FoldConstants {
-  using Bytes = uint8_t[16];
-  alignas(16) Bytes bias;
-  alignas(16) Bytes limit;
-  alignas(16) Bytes case_bit;
-  constexpr FoldConstants() : bias(), limit(), case_bit() {
-    for (size_t i = 0; i < 16; ++i) {
-      bias[i] = 0x1F;
-      limit[i] = 0x80 + 26;
-      case_bit[i] = 0x20;
-    }
-  }
-};
-// Defined out of line, so that the compiler reads them rather than building
-// them anew for every word.
-extern const FoldConstants kFoldConstants;
-
-#if PLATFORM_HAS_SSE2
-// The sixteen bytes at p folded, and masked by the sixteen at `keep`.
-inline __m128i FoldSixteen(const uint8_t* p, const uint8_t* keep) {
-  auto constant = [](const FoldConstants::Bytes& bytes) {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
-  };
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i lower = _mm_cmplt_epi8(_mm_add_epi8(v, constant(kFoldConstants.bias)),
-                                 constant(kFoldConstants.limit));
-  v = _mm_xor_si128(v, _mm_and_si128(lower, constant(kFoldConstants.case_bit)));
-  return _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep)));
-}
-#endif
-
-// The same, sixteen bytes at a time where the processor has SSE2.
-inline void FoldKey(const uint8_t* word, size_t size, WordKey* key) {
-  assert(size <= kMaxWordLength);
-#if PLATFORM_HAS_SSE2
-  // The bytes that belong to the word: kKeySize bytes of kLengthMasks from
-  // kKeySize - size on.
-  const uint8_t* keep = kLengthMasks.bytes + kKeySize - size;
-  __m128i* out = reinterpret_cast<__m128i*>(key->lanes);
-  for (int half = 0; half < 2; ++half) {
-    _mm_store_si128(out + half, FoldSixteen(word + 16 * half, keep + 16 * half));
-  }
-  key->length = size;
-#else
-  FoldKeyPlain(word, size, key);
-#endif
-}
-
-// Whether the key lanes a[0, 4) and b[0, 4) are equal. The portable path, and
-// the oracle of the fast one.
-inline bool SameKeyPlain(const uint64_t* a, const uint64_t* b) {
-  return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) == 0;
-}
-
-// The same, sixteen bytes at a time where the processor has SSE2. Both keys
-// are 16-byte aligned.
-inline bool SameKey(const uint64_t* a, const uint64_t* b) {
-  assert(reinterpret_cast<uintptr_t>(a) % 16 == 0 && reinterpret_cast<uintptr_t>(b) % 16 == 0);
-#if PLATFORM_HAS_SSE2
-  const __m128i* x = reinterpret_cast<const __m128i*>(a);
-  const __m128i* y = reinterpret_cast<const __m128i*>(b);
-  __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(_mm_load_si128(x), _mm_load_si128(y)),
-                             _mm_cmpeq_epi8(_mm_load_si128(x + 1), _mm_load_si128(y + 1)));
-  return _mm_movemask_epi8(eq) == 0xFFFF;
-#else
-  return SameKeyPlain(a, b);
-#endif
-}
-
-// A word's index hash: each lane offset by its own key, multiplied in pairs.
-// Which words collide depends on the keys, which a source cannot know.
-inline uint32_t Hash(const WordKey& key, const HashSeed& seed) {
-  uint64_t h = (key.lanes[0] + seed.keys[0]) * (key.lanes[1] + seed.keys[1]) +
-               (key.lanes[2] + seed.keys[2]) * (key.lanes[3] + seed.keys[3]);
-  return static_cast<uint32_t>(h >> 32);
-}
-
-// Words of at most sixteen characters, nearly all words of any text, are
-// handled in their first two lanes alone: the other two are zero, so Hash()
-// reduces to (lane0 + keys[0]) * (lane1 + keys[1]) + keys[2] * keys[3].
-inline constexpr size_t kShortWordLength = 16;
-
-// The first two lanes of a key.
-struct ShortKey {
-  uint64_t lanes[2];
-};
-
-// Folds word[0, size), size <= kShortWordLength, into the first two lanes of
-// a key, word[0, 16) readable. The portable path, and the oracle of the fast
-// one.
-inline ShortKey FoldShortPlain(const uint8_t* word, size_t size) {
-  return {{FoldLane(Load(word)) & LaneMask(size, 0), FoldLane(Load(word + 8)) & LaneMask(size, 1)}};
-}
-
-// The same, sixteen bytes at once where the processor has SSE2.
-inline ShortKey FoldShort(const uint8_t* word, size_t size) {
-  assert(size <= kShortWordLength);
-#if PLATFORM_HAS_SSE2
-  __m128i v = FoldSixteen(word, kLengthMasks.bytes + kKeySize - size);
-  return {{static_cast<uint64_t>(_mm_cvtsi128_si64(v)),
-           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)))}};
-#else
-  return FoldShortPlain(word, size);
-#endif
-}
-
-// For each size up to kShortWordLength, the bytes that the key of a word of
-// that size keeps; a word shorter than kMinWordLength keeps none and folds
-// to the blank key.
-struct StoredMasks {
-  alignas(16) uint8_t rows[kShortWordLength + 1][16] = {};
-  constexpr StoredMasks() {
-    for (size_t size = kMinWordLength; size <= kShortWordLength; ++size) {
-      for (size_t i = 0; i < size; ++i) rows[size][i] = 0xFF;
-    }
-  }
-};
-inline constexpr StoredMasks kStoredMasks;
-
-// FoldShort() for a word to be stored: one shorter than kMinWordLength gives
-// the blank key.
-inline ShortKey FoldStored(const uint8_t* word, size_t size) {
-  assert(size <= kShortWordLength);
-#if PLATFORM_HAS_SSE2
-  __m128i v = FoldSixteen(word, kStoredMasks.rows[size]);
-  return {{static_cast<uint64_t>(_mm_cvtsi128_si64(v)),
-           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)))}};
-#else
-  return FoldShortPlain(word, size < kMinWordLength ? 0 : size);
-#endif
-}
-
-// Hash() of a key whose last two lanes are zero; `product` is keys[2] * keys[3].
-inline uint32_t HashShort(const ShortKey& key, const HashSeed& seed, uint64_t product) {
-  uint64_t h = (key.lanes[0] + seed.keys[0]) * (key.lanes[1] + seed.keys[1]) + product;
-  return static_cast<uint32_t>(h >> 32);
-}
-
-}  // namespace internal
-
-// Folds word[0, size) into `key`. Returns false, and leaves the key unusable,
-// when the word is shorter than kMinWordLength or longer than kMaxWordLength.
-inline bool MakeKey(const uint8_t* word, size_t size, WordKey* key) {
-  if (size - kMinWordLength > kMaxWordLength - kMinWordLength) return false;
-  // FoldKey reads kKeySize bytes whatever the size.
-  uint8_t padded[kKeySize] = {};
-  std::memcpy(padded, word, size);
-  internal::FoldKey(padded, size, key);
-  return true;
-}
-
-// Upper-case folding of one byte: a to z become A to Z, nothing else changes.
-inline uint8_t Fold(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
 
 // Words of 2 to 31 characters with their occurrence counts, in slots used from
 // 0 upward in order of first occurrence.
@@ -288,8 +77,8 @@ class WordTable {
  public:
   // CountWord() in two steps for a word of at most kShortWordLength
   // characters, so that a caller can start on the next word before this one
-  // is counted: Prepare() folds and hashes it and has its index entry fetched
-  // into the cache; Count() counts it. Words must be counted in their order.
+  // is counted: Prepare() folds and hashes it; Count() counts it. Words must
+  // be counted in their order.
   struct Prepared {
     internal::ShortKey key;
     ShortEntry* first;  // the index position of the first probe
@@ -297,9 +86,6 @@ class WordTable {
   Prepared Prepare(const uint8_t* word, size_t size) {
     internal::ShortKey key = internal::FoldStored(word, size);
     ShortEntry* first = &short_index_[Position(internal::HashShort(key, seed_, product_))];
-#if PLATFORM_HAS_SSE2
-    _mm_prefetch(reinterpret_cast<const char*>(first), _MM_HINT_T0);
-#endif
     return {key, first};
   }
   void Count(const Prepared& word) { CountShort(word.key, word.first); }
@@ -319,9 +105,7 @@ class WordTable {
   }
 
   size_t size() const { return used_; }
-  const uint8_t* word(size_t slot) const {
-    return reinterpret_cast<const uint8_t*>(words_[slot + 1]);
-  }
+  const uint8_t* word(size_t slot) const { return words_[slot + 1]; }
   size_t length(size_t slot) const { return lengths_[slot + 1]; }
   int64_t count(size_t slot) const {
     size_t row = slot + 1;
@@ -336,7 +120,8 @@ class WordTable {
   // no memory beyond the probe; every 2 to the 32 occurrences are carried
   // into counts_.
   void Increment(uint32_t* count, size_t row) {
-    if (++*count == 0) [[unlikely]] counts_[row] += int64_t{1} << 32;
+    if (++*count == 0) [[unlikely]]
+      counts_[row] += int64_t{1} << 32;
   }
 
   // Stores a new word in the next free slot, unless every slot is taken, and
@@ -384,10 +169,10 @@ class WordTable {
   static_assert(kRows < kRowMask);
 
   HashSeed seed_ = kFixedSeed;
-  uint64_t product_ = 0;  // seed_.keys[2] * seed_.keys[3]
-  alignas(16) uint64_t words_[kRows][kKeySize / 8] = {};
+  uint64_t product_ = 0;                             // seed_.keys[2] * seed_.keys[3]
+  alignas(16) uint8_t words_[kRows][kKeySize] = {};  // the words' bytes, zero-padded
   uint8_t lengths_[kRows] = {};
-  int64_t counts_[kRows] = {};     // occurrences beyond the index entry's count
+  int64_t counts_[kRows] = {};      // occurrences beyond the index entry's count
   uint16_t positions_[kRows] = {};  // the index position of each row
   static_assert(kIndexSize <= 65536);
   // Words of up to kShortWordLength characters and longer ones have an
@@ -417,6 +202,7 @@ class Dictionary {
   void Seed(const HashSeed& seed) {
     assert(size_ == 0);
     seed_ = seed;
+    product_ = seed.keys[2] * seed.keys[3];
   }
 
   // Appends a word that is not yet an entry, seen `count` times; ignored
@@ -425,27 +211,38 @@ class Dictionary {
 
   // What the rewrite writes for the word of `key`: the text of its code when
   // it is an entry (the string closed in front of the code and opened behind
-  // it), else the folded word itself. The kKeySize bytes at the result may all
-  // be copied; the first *length of them are the rewrite. No branch depends on
-  // whether the word is an entry, which in text is as good as random.
+  // it), else the folded word itself, as the key lanes of kKeySize bytes
+  // (LoadLane()'s order), which may all be written; the first *length bytes
+  // are the rewrite. Words of 17 to 31 characters are rare: plain tests do.
   const uint64_t* Rewrite(const WordKey& key, size_t* length) const {
     size_t row = Lookup(key);
-    // Selected through a mask, as a compiler may turn a conditional into a
-    // branch.
-    uintptr_t found = uintptr_t{0} - uintptr_t{row != 0};
-    *length = (code_lengths_[row] & found) | (key.length & ~found);
-    return reinterpret_cast<const uint64_t*>(
-        (reinterpret_cast<uintptr_t>(code_texts_[row]) & found) |
-        (reinterpret_cast<uintptr_t>(key.lanes) & ~found));
+    if (row == 0) {
+      *length = key.length;
+      return key.lanes;
+    }
+    *length = code_lengths_[row];
+    return code_texts_[row];
   }
 
   // Rewrite() for a word of 1 to kShortWordLength characters, folded into
-  // `key`: the sixteen bytes to store, of which the first *length count.
+  // `key`: the two lanes of sixteen bytes to store (LoadLane()'s order), of
+  // which the first *length bytes count.
   // Entries of that length have an index of their own. Its probe ends at the
   // word's entry or at an empty position (row 0), and what is stored is the
   // key with the row's patch applied: the text of the code for an entry, the
   // key itself for row 0, whose patch is zero. The length is the code's, which
-  // the index position holds, or the word's at an empty position.
+  // the index position holds, or the word's at an empty position. So the
+  // rewrite needs no test of whether the word was found:
+  //
+  //   the word cave, folded     C  A  V  E  00 00 00 00 | lane 1: 00 ... 00
+  //   row of CAVE (code 97):
+  //     word                    C  A  V  E  00 00 00 00 |         00 ... 00
+  //     patch                   C^" A^, V^9 E^7 ,  "  00 00
+  //   lane 0 ^ patch            "  ,  9  7  ,  "  00 00    the code's text
+  //   lane 1 ^ word[1]          00 ... 00                  zero, as is the text's
+  //
+  //   the word hall, at an empty position (row 0, all zero):
+  //   lane 0 ^ 0, lane 1        H  A  L  L  00 00 00 00 | 00 ... 00   the word
   internal::ShortKey RewriteShort(const internal::ShortKey& key, size_t size,
                                   size_t* length) const {
     size_t pos = ShortPosition(key);
@@ -453,7 +250,9 @@ class Dictionary {
     uint64_t first = ShortRowAt(at).word[0] ^ key.lanes[0];
     uint64_t second = ShortRowAt(at).word[1] ^ key.lanes[1];
     // Both usual outcomes, the entry at once or an empty position at once,
-    // leave through one test; only a collision walks on.
+    // leave through one test; only a collision walks on. Against a loop that
+    // tests the two apart (at != 0 && (first | second) != 0), about 18 % of
+    // the program's time.
     while ((at & (size_t{0} - size_t{(first | second) != 0})) != 0) {
       pos = (pos + 1) & (kIndexSize - 1);
       at = short_index_[pos];
@@ -461,7 +260,8 @@ class Dictionary {
       second = ShortRowAt(at).word[1] ^ key.lanes[1];
     }
     // The length comes from the index position alone, not from the row, so
-    // that where the next word is written need not wait for the row.
+    // that where the next word is written need not wait for the row: about
+    // 1.5 %, within the noise of the machine it was measured on.
     size_t code_length = at & kCodeLengthMask;
     *length = code_length != 0 ? code_length : size;
     // At an entry `second` is zero, as is the second lane of a code's text;
@@ -470,7 +270,7 @@ class Dictionary {
   }
 
   size_t size() const { return size_; }
-  const uint8_t* word(size_t k) const { return reinterpret_cast<const uint8_t*>(words_[k + 1]); }
+  const uint8_t* word(size_t k) const { return words_.rows[k + 1]; }
   size_t length(size_t k) const { return lengths_[k + 1]; }
   int64_t count(size_t k) const { return counts_[k + 1]; }
 
@@ -481,27 +281,34 @@ class Dictionary {
   static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
   static constexpr size_t kRows = kMaxDictionarySize + 1;
 
-  // The row of `key` (entry number plus one), or 0. Row 0 holds a word that
-  // no key equals, so the first probe needs no test for an empty position.
+  // The row of `key` (entry number plus one), or 0.
   size_t Lookup(const WordKey& key) const {
-    size_t pos = internal::Hash(key, seed_) >> (32 - kIndexBits);
-    size_t row = index_[pos];
-    bool same = internal::SameKey(words_[row], key.lanes);
-    // Both usual outcomes, the entry at once or an empty position at once,
-    // leave through one test; only a collision walks on.
-    while ((row & (size_t{0} - size_t{!same})) != 0) {
-      pos = (pos + 1) & (kIndexSize - 1);
-      row = index_[pos];
-      same = internal::SameKey(words_[row], key.lanes);
+    for (size_t pos = Position(internal::Hash(key, seed_));; pos = (pos + 1) & (kIndexSize - 1)) {
+      size_t row = index_[pos];
+      if (row == 0 || internal::SameKey(words_.rows[row], key.lanes)) return row;
     }
-    return row & (size_t{0} - size_t{same});
+  }
+
+  // The index position of a word's first probe, in either index: the top
+  // kIndexBits bits of its hash. A short entry's hash is HashShort(), which
+  // equals Hash() of its whole key.
+  static size_t Position(uint32_t hash) { return hash >> (32 - kIndexBits); }
+  size_t ShortPosition(const internal::ShortKey& key) const {
+    return Position(internal::HashShort(key, seed_, product_));
   }
 
   HashSeed seed_ = kFixedSeed;
-  // Row 0 is the never-matching word: all bytes FF, while every key ends in a
-  // zero byte.
-  alignas(16) uint64_t words_[kRows][kKeySize / 8] = {
-      {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}}};
+  uint64_t product_ = kFixedSeed.keys[2] * kFixedSeed.keys[3];  // for HashShort()
+  // The entries' bytes, zero-padded. Row 0 is the never-matching word: all
+  // bytes FF, while every key ends in a zero byte.
+  struct Words {
+    alignas(16) uint8_t rows[kRows][kKeySize] = {};
+    constexpr Words() {
+      for (uint8_t& byte : rows[0]) byte = 0xFF;
+    }
+  };
+  Words words_;
+  // The text of each entry's code as key lanes (LoadLane()'s order).
   alignas(16) uint64_t code_texts_[kRows][kKeySize / 8] = {};
   uint8_t code_lengths_[kRows] = {};
   uint8_t lengths_[kRows] = {};
@@ -524,12 +331,6 @@ class Dictionary {
   static_assert(sizeof short_rows_ <= 65536);
   static constexpr size_t kCodeLengthMask = 7;  // a code's text is 6 or 7 bytes long
   static_assert(kCodeLengthMask < kShortRowSize);
-  // The first probe of a short entry's key: the top bits of its hash less the
-  // constant term, which would only move every position alike, and is one
-  // addition less on the way to where the next word is written.
-  size_t ShortPosition(const internal::ShortKey& key) const {
-    return ((key.lanes[0] + seed_.keys[0]) * (key.lanes[1] + seed_.keys[1])) >> (64 - kIndexBits);
-  }
   const ShortRow& ShortRowAt(size_t at) const {
     return *reinterpret_cast<const ShortRow*>(reinterpret_cast<const char*>(short_rows_) +
                                               (at & ~(kShortRowSize - 1)));
