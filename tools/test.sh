@@ -49,3 +49,23 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 ctest --preset fuzz -j "$jobs"  # the kept findings, each run once
 tools/fuzz.sh "${FUZZ_SECONDS:-15}"
+
+# Linux on other processors: arm64, s390x (big-endian) and i686 (32-bit),
+# cross-built with Debian's g++-aarch64-linux-gnu, g++-s390x-linux-gnu and
+# g++-i686-linux-gnu, and every test run under qemu-user (package qemu-user),
+# the comparison with the release build's output included. No binfmt handler
+# is registered: the tests start the programs through qemu themselves.
+echo "== arm64, s390x and i686 builds and tests, under qemu-user"
+for preset in arm64 s390x i686; do
+  echo "== $preset build and tests"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
+
+# macOS on arm64 and x86-64: compiled and linked with zig 0.11, which npm
+# installs into build/macos at the first run; the programs cannot run here.
+echo "== macOS builds (arm64, x86-64), compiled and linked with zig"
+cmake --preset macos >/dev/null
+CMAKE_BUILD_PARALLEL_LEVEL=$jobs cmake --build --preset macos -j "$jobs"
+ctest --preset macos

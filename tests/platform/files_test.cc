@@ -13,6 +13,8 @@
 
 #if !defined(_WIN32)
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include "platform/process.h"
@@ -104,6 +106,51 @@ TEST(FilesTest, IdentityChangesWithTheFile) {
     EXPECT_EQ(first == second, c.same);
   }
 }
+
+#if !defined(_WIN32)
+// Offsets, sizes and times that a 32-bit POSIX system holds only with
+// large-file and 64-bit time support: a sparse file of 4 GiB and a few bytes,
+// changed in 2040. (Windows' calls take 64-bit sizes on every processor.)
+TEST(FilesTest, FilesPastFourGiBAndTimesPast2038) {
+  constexpr off_t kFourGiB = off_t{1} << 32;
+  constexpr time_t k2040 = time_t{2208988800};
+  test::TempDir dir;
+  const std::string big = dir / "big";
+  int fd = open(big.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, "tail!", 5, kFourGiB), 5);
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {k2040, 123}};
+  ASSERT_EQ(futimens(fd, times), 0);
+  close(fd);
+
+  FileIdentity identity;
+  File source = RegularSource(big, &identity);
+  ASSERT_TRUE(source.is_open());
+  EXPECT_EQ(identity.size, int64_t{kFourGiB} + 5);
+  EXPECT_EQ(identity.modified_ns, int64_t{k2040} * 1000000000 + 123);
+  // The bytes past 4 GiB read as they were written (the file is not read up
+  // to them: its 4 GiB of zeros would take seconds).
+  ASSERT_EQ(lseek(static_cast<int>(source.id), kFourGiB, SEEK_SET), kFourGiB);
+  uint8_t tail[8];
+  size_t got = 0;
+  ASSERT_EQ(ReadSome(source, tail, sizeof tail, &got), ReadStatus::kOk);
+  EXPECT_EQ(std::string(tail, tail + got), "tail!");
+
+  // A destination written past 4 GiB keeps every byte at its close.
+  File destination = Destination(dir / "dest", source);
+  ASSERT_TRUE(destination.is_open());
+  ASSERT_EQ(lseek(static_cast<int>(destination.id), kFourGiB, SEEK_SET), kFourGiB);
+  ASSERT_TRUE(WriteAll(destination, reinterpret_cast<const uint8_t*>("tail!"), 5));
+  EXPECT_TRUE(CloseDestination(destination));
+  CloseSource(source);
+  struct stat st;
+  ASSERT_EQ(stat((dir / "dest").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, kFourGiB + 5);
+  File plain = Source(big);
+  EXPECT_TRUE(plain.is_open());
+  if (plain.is_open()) CloseSource(plain);
+}
+#endif
 
 // A destination is emptied when it is opened, before a byte is written, so
 // that a run that dies leaves nothing of an older file; it counts as modified

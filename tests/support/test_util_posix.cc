@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string_view>
 #include <thread>
 
 #include "support/byte_streams.h"
@@ -141,6 +142,18 @@ RunResult Child::Wait() {
   pid_ = -1;
   if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
   if (WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
+#if defined(TEST_PROGRAMS_UNDER_QEMU)
+  // qemu-user reports a signal that ends its program with a core dump
+  // (SIGQUIT) on standard error, core file or not: the emulator's line, not
+  // the program's.
+  constexpr std::string_view kQemuReport = "qemu: uncaught target signal ";
+  size_t line = result.err.rfind(kQemuReport);
+  if (result.signal != 0 && line != std::string::npos &&
+      (line == 0 || result.err[line - 1] == '\n') && result.err.back() == '\n' &&
+      result.err.find('\n', line) == result.err.size() - 1) {
+    result.err.erase(line);
+  }
+#endif
   return result;
 }
 

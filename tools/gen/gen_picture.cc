@@ -21,7 +21,7 @@ void PictureRow(uint8_t* row, size_t width, size_t y) {
   size_t x = 0;
   while (x < width) {
     uint64_t r = Next();
-    size_t span = 1 + (r >> 8) % 48;
+    size_t span = 1 + static_cast<size_t>((r >> 8) % 48);
     if (span > width - x) span = width - x;
     uint8_t colour = static_cast<uint8_t>(r >> 16);
     switch (r % 4) {
@@ -57,9 +57,11 @@ int main(int argc, char** argv) {
     for (size_t y = 0; y < 64; ++y) {
       uint8_t* row = block + 320 * y;
       if (noise) {
+        // Each number's bytes low one first, so that the noise is the same
+        // on a big-endian machine.
         for (size_t i = 0; i < 320; i += 8) {
           uint64_t r = Next();
-          std::memcpy(row + i, &r, 8);
+          for (size_t k = 0; k < 8; ++k) row[i + k] = static_cast<uint8_t>(r >> (8 * k));
         }
       } else if (Next() % 3 == 0) {
         std::memcpy(row, previous, 320);  // pictures repeat rows

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: gen_worst <bytes> crowded|long\n");
     return 1;
   }
-  const size_t limit = std::strtoull(argv[1], nullptr, 10);
+  const size_t limit = static_cast<size_t>(std::strtoull(argv[1], nullptr, 10));
   const bool crowded = std::strcmp(argv[2], "crowded") == 0;
   std::vector<std::string> words;
   if (crowded) {
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
       if (crowded) {
         line += words[next++ % words.size()];
       } else if (rng.Next() % 2 == 0) {
-        line += words[rng.Next() % words.size()];
+        line += words[static_cast<size_t>(rng.Next() % words.size())];
       } else {
         line += RandomWord(31);
       }

@@ -37,15 +37,28 @@
 // run time; both paths give the same results.
 #if PLATFORM_HAS_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define PLATFORM_HAS_AVX2 1
+#include <cpuid.h>
 #include <immintrin.h>
 #define PLATFORM_TARGET_AVX2 __attribute__((target("avx2,bmi,bmi2")))
 #define PLATFORM_FLATTEN __attribute__((flatten))
 namespace platform {
-// Whether this processor, and the system it runs, execute AVX2 instructions
-// and those bit instructions.
+// Whether this processor has AVX2 and those bit instructions, and the system
+// saves the 256-bit registers (XCR0 bits 1 and 2), asked of the processor
+// itself. __builtin_cpu_supports() would ask the compiler's run-time library,
+// which not every toolchain links in (zig's for macOS has none).
 inline bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                          __builtin_cpu_supports("bmi2");
+  static const bool has = [] {
+    unsigned a, b, c, d;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) {
+      return false;
+    }
+    unsigned xcr0_low, xcr0_high;
+    __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+    if ((xcr0_low & 6) != 6) return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    const unsigned wanted = bit_AVX2 | bit_BMI | bit_BMI2;
+    return (b & wanted) == wanted;
+  }();
   return has;
 }
 }  // namespace platform
