@@ -16,7 +16,7 @@ tools/deps.sh bench
 mib=${1:-256}
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" >/dev/null
-bin=build/release/src/codec
+bin=build/release/bin
 gen=build/release/tools/gen/gen_picture
 dir=${BENCH_DIR:-build/bench}
 mkdir -p "$dir"

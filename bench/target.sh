@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 tools/deps.sh bench
 cmake --preset release >/dev/null
 cmake --build --preset release -j 6 >/dev/null
-bin=build/release/src
+bin=build/release/bin
 dir=${BENCH_DIR:-build/bench}/target
 rm -rf "$dir"
 mkdir -p "$dir"
@@ -48,7 +48,7 @@ printf '%-13s %-13s %8s %10s %8s\n' routine data bytes cycles per_byte
 for fast in 0 1; do
   name=$([ $fast = 1 ] && echo depack_fast || echo depack_small)
   for pic in title noise level1; do
-    "$bin/codec/squashimg" "samples/$pic.pic" "$dir/stream.pck"
+    "$bin/squashimg" "samples/$pic.pic" "$dir/stream.pck"
     packed=$(stat -c %s "$dir/stream.pck")
     set -- -DFAST=$fast -DPACKED="$packed" -DINPLACE=0 -DCHECK=0
     total=$(run depack_harness.asm "samples/$pic.pic" "$@")
@@ -60,7 +60,7 @@ done
 # The stream depacker, fed by the harness's get routine (49 cycles a call:
 # tests/target/stream_harness.asm), which the figures include.
 for pic in title noise level1; do
-  "$bin/codec/squashimg" "samples/$pic.pic" "$dir/stream.pck"
+  "$bin/squashimg" "samples/$pic.pic" "$dir/stream.pck"
   set -- -DPACKED="$(stat -c %s "$dir/stream.pck")" -DSIZE="$(stat -c %s "samples/$pic.pic")" -DCHECK=0
   total=$(run stream_harness.asm "samples/$pic.pic" "$@")
   alone=$(run stream_harness.asm "samples/$pic.pic" "$@" -DSKIP=1)
@@ -84,7 +84,7 @@ for text in /usr/share/games/fortunes/fortunes /usr/share/common-licenses/GPL-3;
 done
 for source in "${texts[@]}"; do
   name=$(basename "$source")
-  "$bin/wordsquash/wordsquash" "$source" "$dir/text.asm" >/dev/null
+  "$bin/wordsquash" "$source" "$dir/text.asm" >/dev/null
   # The expected text: the source with its strings folded to upper case and
   # their joiners dropped (the strings are plain: one per line, no quote, no
   # joiner at an end).
@@ -112,7 +112,7 @@ done
 
 # The band routine: every sprite of samples/sprites.bin back into a block;
 # the bytes column counts sprites.
-"$bin/spriteslice/spriteslice" samples/sprites.bin "$dir/sprites.band" >/dev/null
+"$bin/spriteslice" samples/sprites.bin "$dir/sprites.band" >/dev/null
 count=$(($(stat -c %s samples/sprites.bin) / 64))
 # The blocks as the harness leaves them: $FF where the routine writes nothing.
 perl -e 'local $/; my $s = <STDIN>; for (my $k = 0; $k < length $s; $k += 64) {
@@ -137,7 +137,7 @@ costs() {  # costs <name> <harness options...>: depacks runs of two lengths
       perl -e '($kind, $n, $runs) = @ARGV; for $r (1 .. $runs) {
                  if ($kind eq "literal") { print chr($n - 1), map { chr(($r * 7 + $_) % 256) } 1 .. $n }
                  else { print chr($n + 127), chr($r % 256) } }' "$kind" "$n" "$runs" >"$dir/stream.pck"
-      "$bin/codec/unsquashimg" "$dir/stream.pck" "$dir/expected.bin"
+      "$bin/unsquashimg" "$dir/stream.pck" "$dir/expected.bin"
       set -- "$@" -DPACKED="$(stat -c %s "$dir/stream.pck")"
       total=$(run "$harness" "$dir/expected.bin" "$@")
       alone=$(run "$harness" "$dir/expected.bin" "$@" -DSKIP=1)

@@ -22,7 +22,7 @@ runs=${RUNS:-10}
 tools/deps.sh bench
 cmake --preset release >/dev/null
 cmake --build --preset release --target wordsquash gen_text gen_worst >/dev/null
-bin=build/release/src/wordsquash/wordsquash
+bin=build/release/bin/wordsquash
 work=build/bench
 mkdir -p "$work"
 for mib in 8 64; do

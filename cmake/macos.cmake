@@ -33,7 +33,7 @@ endif()
 # zig keeps what it builds of macOS's libraries in a cache, kept in here too.
 set(zig_env "ZIG_GLOBAL_CACHE_DIR='${zig_prefix}/cache' ZIG_LOCAL_CACHE_DIR='${zig_prefix}/cache'")
 foreach(tool ar ranlib)
-  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/bin/zig-${tool}
+  file(CONFIGURE OUTPUT ${zig_prefix}/zig-${tool}
        CONTENT "#!/bin/sh\nexec env ${zig_env} '${zig}' ${tool} \"$@\"\n" @ONLY)
 endforeach()
 
@@ -42,11 +42,11 @@ set(previous "")
 foreach(arch IN LISTS CONVERTERS_MACOS_ARCHITECTURES)
   # zig's linker takes no -v, which CMake passes (-Wl,-v) when it looks at
   # a compiler.
-  set(compiler ${PROJECT_BINARY_DIR}/bin/${arch}-macos-c++)
+  set(compiler ${zig_prefix}/${arch}-macos-c++)
   file(CONFIGURE OUTPUT ${compiler}
        CONTENT "#!/bin/sh\nfor a; do shift; [ \"$a\" = -Wl,-v ] || set -- \"$@\" \"$a\"; done\nexec env ${zig_env} '${zig}' c++ -target ${arch}-macos \"$@\"\n"
        @ONLY)
-  file(CHMOD ${compiler} ${PROJECT_BINARY_DIR}/bin/zig-ar ${PROJECT_BINARY_DIR}/bin/zig-ranlib
+  file(CHMOD ${compiler} ${zig_prefix}/zig-ar ${zig_prefix}/zig-ranlib
        PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
                    WORLD_EXECUTE)
   ExternalProject_Add(macos-${arch}
@@ -56,8 +56,8 @@ foreach(arch IN LISTS CONVERTERS_MACOS_ARCHITECTURES)
     CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/zig-macos.cmake
                -DCONVERTERS_MACOS_PROCESSOR=${arch}
                -DCMAKE_CXX_COMPILER=${compiler}
-               -DCMAKE_AR=${PROJECT_BINARY_DIR}/bin/zig-ar
-               -DCMAKE_RANLIB=${PROJECT_BINARY_DIR}/bin/zig-ranlib
+               -DCMAKE_AR=${zig_prefix}/zig-ar
+               -DCMAKE_RANLIB=${zig_prefix}/zig-ranlib
                -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
                -DCONVERTERS_WERROR=${CONVERTERS_WERROR}
                -DCONVERTERS_TESTS=OFF
@@ -75,12 +75,7 @@ enable_testing()
 set(programs "")
 foreach(arch IN LISTS CONVERTERS_MACOS_ARCHITECTURES)
   foreach(program IN LISTS CONVERTERS_PROGRAMS)
-    if(program MATCHES "squashimg")
-      set(part codec)
-    else()
-      set(part ${program})
-    endif()
-    list(APPEND programs ${arch}:${PROJECT_BINARY_DIR}/${arch}/src/${part}/${program})
+    list(APPEND programs ${arch}:${PROJECT_BINARY_DIR}/${arch}/bin/${program})
   endforeach()
 endforeach()
 add_test(NAME macos_programs

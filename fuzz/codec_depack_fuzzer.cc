@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "codec/depacker.h"
-#include "support/codec_util.h"
-#include "support/fuzz_check.h"
+#include "codec_util.h"
+#include "depacker.h"
+#include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   // The depacker reads libFuzzer's own bytes, which end where its allocation does.

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "codec/depacker.h"
-#include "codec/packer.h"
-#include "support/codec_util.h"
-#include "support/fuzz_check.h"
-#include "support/reference_packer.h"
-#include "support/stream_properties.h"
+#include "codec_util.h"
+#include "depacker.h"
+#include "fuzz_check.h"
+#include "packer.h"
+#include "reference_packer.h"
+#include "stream_properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0) return 0;

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "spriteslice/band_file.h"
-#include "spriteslice/sprite_table.h"
-#include "support/fuzz_check.h"
-#include "support/sprite_util.h"
+#include "band_file.h"
+#include "fuzz_check.h"
+#include "sprite_table.h"
+#include "sprite_util.h"
 
 namespace {
 

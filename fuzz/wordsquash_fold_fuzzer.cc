@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/fuzz_check.h"
-#include "support/wordsquash_model.h"
-#include "support/wordsquash_run.h"
+#include "fuzz_check.h"
+#include "wordsquash_model.h"
+#include "wordsquash_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const std::string source =

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "support/fuzz_check.h"
-#include "support/wordsquash_model.h"
-#include "support/wordsquash_run.h"
+#include "fuzz_check.h"
+#include "wordsquash_model.h"
+#include "wordsquash_run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0) return 0;

@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/test_util.h"
+#include "test_util.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/cli_run.h"
-#include "support/test_util.h"
+#include "cli_run.h"
+#include "test_util.h"
 
 namespace {
 

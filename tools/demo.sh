@@ -13,7 +13,7 @@ mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCONVERTERS_TESTS=OFF >"$build/log" 2>&1 &&
   cmake --build "$build" -j "$(nproc)" >>"$build/log" 2>&1 ||
   { cat "$build/log"; echo "the build failed"; exit 1; }
-bin=$build/src
+bin=$build/bin
 out=build/demo
 rm -rf "$out"
 mkdir -p "$out"
@@ -24,8 +24,8 @@ broken=0
 echo "== squashimg / unsquashimg: pack and restore the sample pictures"
 for f in samples/*.pic; do
   name=$(basename "$f")
-  "$bin/codec/squashimg" "$f" "$out/$name.packed"
-  "$bin/codec/unsquashimg" "$out/$name.packed" "$out/$name.restored"
+  "$bin/squashimg" "$f" "$out/$name.packed"
+  "$bin/unsquashimg" "$out/$name.packed" "$out/$name.restored"
   from=$(size "$f") to=$(size "$out/$name.packed")
   change=$(percent "$to" "$from")
   # Data with no runs grows, by at most one byte in 128.
@@ -37,7 +37,7 @@ done
 echo "== spriteslice: band planes of the sample sprite blocks"
 for f in samples/*.bin; do
   name=$(basename "$f")
-  report=$("$bin/spriteslice/spriteslice" "$f" "$out/$name.band")
+  report=$("$bin/spriteslice" "$f" "$out/$name.band")
   n=$(( ($(size "$f") + 63) / 64 ))
   # The last plane of the band file is byte 63 of every block, in block order.
   trailer=$(tail -c "$n" "$out/$name.band" | od -An -v -tx1 | tr -d ' \n')
@@ -51,7 +51,7 @@ done
 echo
 echo "== wordsquash: pack the words of the sample text"
 src=samples/text.asm
-"$bin/wordsquash/wordsquash" "$src" "$out/text.asm" >"$out/text.report"
+"$bin/wordsquash" "$src" "$out/text.asm" >"$out/text.report"
 # What the target program holds: the strings as dasm assembles them, before
 # and after, the dictionary apart (it starts at the first word's label).
 assemble() {  # assemble <source> <name>: build/demo/<name>.bin and .sym
@@ -88,15 +88,15 @@ printf 'cut:    dc.b "the end\0",0\n' >>"$out/flawed.asm"
 sed 's/^/   /' "$out/flawed.asm" | tr '\0' '@'
 echo "   (@ stands for the zero byte)"
 status=0
-"$bin/wordsquash/wordsquash" "$out/flawed.asm" "$out/flawed.dict.asm" || status=$?
+"$bin/wordsquash" "$out/flawed.asm" "$out/flawed.dict.asm" || status=$?
 echo "exit status $status; the rewritten text:"
 [ $status -eq 3 ] || { echo "(STATUS $status, NOT 3)"; broken=1; }
 head -n 4 "$out/flawed.dict.asm" | sed 's/^/   /'
 echo
 
 echo "== target routines: the demo program of samples/ in the 6502 simulator"
-vars=(OUT="$PWD/$out/make" SQUASHIMG="$PWD/$bin/codec/squashimg"
-      WORDSQUASH="$PWD/$bin/wordsquash/wordsquash")
+vars=(OUT="$PWD/$out/make" SQUASHIMG="$PWD/$bin/squashimg"
+      WORDSQUASH="$PWD/$bin/wordsquash")
 make -s -C samples "${vars[@]}" "$PWD/$out/make/demo.bin" >/dev/null
 make -s -C samples "${vars[@]}" demo | tee "$out/demo.txt"
 # It unpacks level1.pck and prints its size and sum, then expands the

@@ -1,4 +1,4 @@
-#include "codec/depacker.h"
+#include "depacker.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "codec/packer.h"
+#include "packer.h"
 
 #include <cassert>
 #include <cstring>
 
-#include "codec/run_search.h"
+#include "run_search.h"
 
 namespace codec {
 namespace {

@@ -1,4 +1,4 @@
-#include "spriteslice/band_file.h"
+#include "band_file.h"
 
 namespace spriteslice {
 

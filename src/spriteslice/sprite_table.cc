@@ -1,4 +1,4 @@
-#include "spriteslice/sprite_table.h"
+#include "sprite_table.h"
 
 #include <cstring>
 

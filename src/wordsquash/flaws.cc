@@ -1,4 +1,4 @@
-#include "wordsquash/flaws.h"
+#include "flaws.h"
 
 namespace wordsquash {
 

@@ -1,4 +1,4 @@
-#include "wordsquash/passes.h"
+#include "passes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "wordsquash/scanner.h"
+#include "scanner.h"
 
 #include <bit>
 

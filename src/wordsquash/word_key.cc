@@ -1,4 +1,4 @@
-#include "wordsquash/word_key.h"
+#include "word_key.h"
 
 #include <chrono>
 #include <cstdint>

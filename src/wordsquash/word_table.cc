@@ -1,4 +1,4 @@
-#include "wordsquash/word_table.h"
+#include "word_table.h"
 
 #include <bit>
 #include <cassert>

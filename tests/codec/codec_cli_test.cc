@@ -2,9 +2,9 @@
 // what happens to the files.
 #include <gtest/gtest.h>
 
-#include "support/cli_run.h"
-#include "support/codec_util.h"
-#include "support/test_util.h"
+#include "cli_run.h"
+#include "codec_util.h"
+#include "test_util.h"
 
 namespace codec {
 namespace {

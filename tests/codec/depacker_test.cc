@@ -1,9 +1,9 @@
-#include "codec/depacker.h"
+#include "depacker.h"
 
 #include <gtest/gtest.h>
 
-#include "support/codec_util.h"
-#include "support/test_util.h"
+#include "codec_util.h"
+#include "test_util.h"
 
 namespace codec {
 namespace {

@@ -1,12 +1,12 @@
-#include "codec/packer.h"
+#include "packer.h"
 
 #include <gtest/gtest.h>
 
-#include "codec/depacker.h"
-#include "support/codec_util.h"
-#include "support/reference_packer.h"
-#include "support/stream_properties.h"
-#include "support/test_util.h"
+#include "codec_util.h"
+#include "depacker.h"
+#include "reference_packer.h"
+#include "stream_properties.h"
+#include "test_util.h"
 
 namespace codec {
 namespace {

@@ -1,15 +1,15 @@
 // The packer's vector searches against their plain forms, on bytes that end
 // at a guard page just after the margin each may read, so that a search which
 // reads further crashes.
-#include "codec/run_search.h"
+#include "run_search.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "support/byte_streams.h"
-#include "support/test_util.h"
+#include "byte_streams.h"
+#include "test_util.h"
 
 namespace codec::internal {
 namespace {

@@ -16,10 +16,10 @@ declare -A cross=([squashimg]=$3 [unsquashimg]=$4 [wordsquash]=$5 [spriteslice]=
 shift 6
 emulator=("$@")
 declare -A native=(
-  [squashimg]=$linux/src/codec/squashimg
-  [unsquashimg]=$linux/src/codec/unsquashimg
-  [wordsquash]=$linux/src/wordsquash/wordsquash
-  [spriteslice]=$linux/src/spriteslice/spriteslice
+  [squashimg]=$linux/bin/squashimg
+  [unsquashimg]=$linux/bin/unsquashimg
+  [wordsquash]=$linux/bin/wordsquash
+  [spriteslice]=$linux/bin/spriteslice
   [gen_picture]=$linux/tools/gen/gen_picture
   [gen_sprites]=$linux/tools/gen/gen_sprites
   [gen_text]=$linux/tools/gen/gen_text)

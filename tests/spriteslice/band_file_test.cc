@@ -1,15 +1,15 @@
 // The core in memory: loading the sprite table from sources that split their
 // bytes in any way, and the band file it gives.
-#include "spriteslice/band_file.h"
+#include "band_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "spriteslice/sprite_table.h"
-#include "support/sprite_util.h"
-#include "support/test_util.h"
+#include "sprite_table.h"
+#include "sprite_util.h"
+#include "test_util.h"
 
 namespace spriteslice {
 namespace {

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/cli_run.h"
-#include "support/sprite_util.h"
-#include "support/test_util.h"
+#include "cli_run.h"
+#include "sprite_util.h"
+#include "test_util.h"
 
 namespace spriteslice {
 namespace {

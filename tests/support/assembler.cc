@@ -1,9 +1,9 @@
-#include "support/assembler.h"
+#include "assembler.h"
 
 #include <cstdlib>
 #include <sstream>
 
-#include "support/test_util.h"
+#include "test_util.h"
 
 namespace test {
 

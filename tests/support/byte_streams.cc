@@ -1,4 +1,4 @@
-#include "support/byte_streams.h"
+#include "byte_streams.h"
 
 #include <cstdio>
 #include <cstdlib>

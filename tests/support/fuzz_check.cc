@@ -1,4 +1,4 @@
-#include "support/fuzz_check.h"
+#include "fuzz_check.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The parts of the test helpers that the file system library gives on every
 // system.
-#include "support/test_util.h"
+#include "test_util.h"
 
 #include <algorithm>
 #include <fstream>

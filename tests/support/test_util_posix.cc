@@ -15,8 +15,8 @@
 #include <string_view>
 #include <thread>
 
-#include "support/byte_streams.h"
-#include "support/test_util.h"
+#include "byte_streams.h"
+#include "test_util.h"
 
 namespace test {
 

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <thread>
 
-#include "support/byte_streams.h"
-#include "support/test_util.h"
+#include "byte_streams.h"
+#include "test_util.h"
 
 namespace test {
 

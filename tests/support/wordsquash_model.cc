@@ -1,4 +1,4 @@
-#include "support/wordsquash_model.h"
+#include "wordsquash_model.h"
 
 #include <algorithm>
 #include <cctype>

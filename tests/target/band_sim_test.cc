@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sim65_util.h"
-#include "support/test_util.h"
+#include "test_util.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
+#include "codec_util.h"
 #include "sim65_util.h"
-#include "support/codec_util.h"
-#include "support/test_util.h"
+#include "test_util.h"
 
 namespace {
 

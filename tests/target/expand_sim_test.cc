@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "sim65_util.h"
-#include "support/test_util.h"
-#include "support/wordsquash_model.h"
+#include "test_util.h"
+#include "wordsquash_model.h"
 
 namespace {
 

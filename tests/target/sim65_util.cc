@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/assembler.h"
+#include "assembler.h"
 
 namespace sim {
 

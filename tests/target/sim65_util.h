@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/test_util.h"
+#include "test_util.h"
 
 namespace sim {
 

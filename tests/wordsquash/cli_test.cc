@@ -17,9 +17,9 @@
 #include <unistd.h>
 #endif
 
-#include "support/cli_run.h"
-#include "support/test_util.h"
-#include "support/wordsquash_example.h"
+#include "cli_run.h"
+#include "test_util.h"
+#include "wordsquash_example.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "support/assembler.h"
-#include "support/test_util.h"
-#include "support/wordsquash_model.h"
+#include "assembler.h"
+#include "test_util.h"
+#include "wordsquash_model.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "support/byte_streams.h"
-#include "support/test_util.h"
-#include "support/wordsquash_example.h"
-#include "support/wordsquash_model.h"
-#include "support/wordsquash_run.h"
-#include "wordsquash/passes.h"
-#include "wordsquash/scanner.h"
-#include "wordsquash/string_rules.h"
+#include "byte_streams.h"
+#include "passes.h"
+#include "scanner.h"
+#include "string_rules.h"
+#include "test_util.h"
+#include "wordsquash_example.h"
+#include "wordsquash_model.h"
+#include "wordsquash_run.h"
 
 namespace wordsquash {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "splitmix.h"
-#include "wordsquash/word_table.h"
+#include "word_table.h"
 
 namespace {
 

@@ -1,0 +1,10 @@
+// The entry point on Windows: wmain receives the command line in UTF-16, so
+// that no path is squeezed through the ANSI code page (mingw links it with
+// -municode).
+#include "entry.h"
+#include "signals.h"
+
+int wmain(int argc, wchar_t** argv) {
+  platform::SetUpProcess();
+  return ProgramMain(argc, argv);
+}

@@ -1,0 +1,92 @@
+// spriteslice's file access: the sprite block file, the band file and the
+// report line, over the platform's descriptor layer (descriptor.h),
+// unbuffered. Every result is checked here, once; callers get a file or none,
+// and true or false.
+//
+// spriteslice keeps this apart from the converters' file side
+// (files.h), for its files follow other rules, which are all that is
+// here: the whole source is read straight into the sprite table by requests
+// of a block each, whatever a pipe hands over at a time; new band files are
+// for the owner only (0600); the band file may be the source itself, and then
+// replaces it whole, or not at all, through a new file and a rename; the band
+// file goes out in one write request. Of the platform it takes only the
+// descriptor layer, the entry point, the names of standard output and the
+// watched destination.
+//
+// sprite_files.cc holds the rules alike on every system; sprite_replacement_posix.cc
+// and sprite_replacement_windows.cc make the new file that replaces the source, each
+// as its system names and owns files.
+#ifndef CLI_SPRITE_FILES_H_
+#define CLI_SPRITE_FILES_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "descriptor.h"
+#include "path.h"
+#include "sprite_table.h"
+
+namespace spriteslice {
+
+// Where the band file goes. Large: keep it in static storage.
+struct BandFileTarget {
+  platform::File file;  // open for writing only
+  // The file the bytes go to: the destination path, or new_file.
+  const platform::PathChar* written_path = nullptr;
+  // Set when the destination is the source itself, under any name: the band
+  // file is written to new_file, a new file in the folder of replaced_file
+  // with the source's owner, group (where the system allows) and
+  // permissions, flushed to the disk and renamed over replaced_file once it
+  // is complete. replaced_file is the destination path with every symbolic
+  // link resolved: a hard link in another folder is replaced there, and the
+  // source's own name keeps the sprite blocks.
+  bool replaces_source = false;
+  // Set when the destination names standard output (/dev/stdout and the
+  // like): file is standard output as it is, written at its offset and in
+  // its own append mode, and never closed.
+  bool standard_output = false;
+  platform::PathChar new_file[platform::kMaxPathChars] = {};
+  platform::PathChar replaced_file[platform::kMaxPathChars] = {};
+};
+
+// Opens `path` for the band file, for writing only, so that a FIFO waits for
+// its reader and a write-only file (mode 0200) opens. A missing file is
+// created (mode 0600 on POSIX systems; on Windows, which has no modes, a file
+// that is not read-only); a regular file is watched as the destination
+// (platform::WatchDestination()) and then cut to length 0, unless it is the
+// file that `source` reads, which stays as it is (see BandFileTarget; the
+// new file is watched then). Devices and pipes are opened as they are; a
+// name of standard output (platform::NamesStandardOutput()) gives standard
+// output, unless it is the source. Returns false when the file cannot be
+// opened, when the identity of either cannot be read, or when the new file
+// cannot be made; nothing is watched then.
+bool OpenBandFile(const platform::PathChar* path, platform::File source, BandFileTarget* target);
+
+// Writes all `size` bytes of `bytes` to the target, closes it, and renames
+// the new file over the source when it replaces the source. Returns false
+// when a write, the close or the rename fails; target->written_path then
+// holds a part of the band file or nothing, and is the caller's to remove.
+bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size);
+
+// Makes the new file that replaces the source `source`, which `same` (open
+// on the destination `path`) is, and fills `target` for it; closes `same`.
+// Returns false when the new file cannot be made. One implementation per
+// system, used by OpenBandFile().
+bool OpenReplacement(const platform::PathChar* path, platform::File source, platform::File same,
+                     BandFileTarget* target);
+
+// A source that reads a file as it comes: a pipe may hand over fewer bytes
+// than asked for, and the sprite table asks again. A pipe whose writer has
+// closed it has ended.
+class DescriptorSource : public SpriteSource {
+ public:
+  explicit DescriptorSource(platform::File file) : file_(file) {}
+  bool Read(uint8_t* into, size_t capacity, size_t* got) override;
+
+ private:
+  platform::File file_;
+};
+
+}  // namespace spriteslice
+
+#endif  // CLI_SPRITE_FILES_H_

@@ -1,0 +1,7 @@
+// squashimg <src> <dest>: packs any file into the packed stream.
+#include "codec_main.h"
+#include "packer.h"
+
+int ProgramMain(int argc, platform::PathChar** argv) {
+  return codec::RunCodecMain(argc, argv, "Usage: squashimg <src> <dest>\n", codec::Pack);
+}

@@ -1,0 +1,128 @@
+// wordsquash <src> <dest>: packs the words inside the strings of an assembler
+// source into one-byte codes of a dictionary of the most used words, and
+// appends the dictionary as assembler data. The source is read twice: once to
+// count the words and print the report, once to rewrite it; so it must be a
+// regular file that does not change in between. The flaws that the rewrite
+// finds are listed after the report.
+#include "byte_io.h"
+#include "entry.h"
+#include "files.h"
+#include "passes.h"
+#include "signals.h"
+#include "word_table.h"
+
+namespace {
+
+enum class Outcome {
+  kDone,
+  kUsage,
+  kSourceOpen,
+  kSourceRead,
+  kDestinationOpen,
+  kDestinationWrite,
+  kFlawed,       // the flaw lines have been printed
+  kConsoleLost,  // the destination is complete, but the console lost a line
+};
+
+// Every message and exit status of the program, in one place.
+int Finish(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kDone:
+      return 0;
+    case Outcome::kUsage:
+      platform::Print("Usage: wordsquash <src> <dest>\n");
+      return 1;
+    case Outcome::kSourceOpen:
+      platform::Print("Inputfile open error\n");
+      return 2;
+    case Outcome::kSourceRead:
+      platform::Print("Inputfile read error\n");
+      return 2;
+    case Outcome::kDestinationOpen:
+      platform::Print("outputfile open error\n");
+      return 2;
+    case Outcome::kDestinationWrite:
+      platform::Print("outputfile write error\n");
+      return 2;
+    case Outcome::kFlawed:
+      return 3;
+    case Outcome::kConsoleLost:
+      return 2;  // nowhere is left to say so
+  }
+  return 2;  // not reached: the switch names every outcome
+}
+
+platform::IoBlock in_block;
+platform::IoBlock out_block;
+uint8_t report_buffer[16 * 1024];
+wordsquash::Statistics stats;
+wordsquash::Dictionary dictionary;
+wordsquash::RewriteNotes notes;
+
+Outcome Run(int argc, platform::PathChar** argv) {
+  using wordsquash::PassStatus;
+  if (argc < 3) return Outcome::kUsage;
+  const platform::PathChar* source_path = argv[1];
+  const platform::PathChar* destination_path = argv[2];
+
+  platform::FileIdentity counted_file;
+  PassStatus counted;
+  {
+    platform::FileCloser source_file(platform::OpenRegularSource(source_path, &counted_file));
+    if (!source_file.get().is_open()) return Outcome::kSourceOpen;
+    // Where words land in the word index changes from run to run, so that no
+    // source can be made to crowd them into one place; the output does not
+    // depend on it.
+    stats.table.Seed(wordsquash::DrawSeed());
+    platform::FileSource source(source_file.get(), &in_block);
+    platform::Reader reader(source);
+    counted = wordsquash::CountWords(reader, &stats);
+  }
+  if (counted != PassStatus::kOk) return Outcome::kSourceRead;
+
+  wordsquash::ChooseDictionary(stats.table, &dictionary);
+  // A report that the console loses (a closed pipe, a full device) does not
+  // stop the run: the destination is written all the same, and the status
+  // tells of the loss at the end.
+  platform::FileSink console(platform::StandardOutput());
+  platform::Writer report(console, report_buffer, sizeof report_buffer);
+  wordsquash::WriteReport(stats, dictionary, report);
+  report.Flush();
+
+  // The source is opened again before the destination is created, so that a
+  // destination that is the source itself is refused before it is truncated,
+  // and a source changed since the count makes no destination.
+  platform::FileIdentity rewritten_file;
+  platform::FileCloser source_file(platform::OpenRegularSource(source_path, &rewritten_file));
+  if (!source_file.get().is_open()) return Outcome::kSourceOpen;
+  if (rewritten_file != counted_file) return Outcome::kSourceRead;
+  // Watched from here on: a failure or a signal removes it.
+  platform::File destination_file = platform::OpenDestination(destination_path, source_file.get());
+  if (!destination_file.is_open()) return Outcome::kDestinationOpen;
+  platform::FileSource source(source_file.get(), &in_block);
+  platform::Reader reader(source);
+  platform::DestinationSink destination(destination_file);
+  platform::Writer writer(destination, &out_block);
+  // The same bytes as the count, or the dictionary may not fit the text.
+  bool read = wordsquash::RewriteText(reader, dictionary, writer, &notes) == PassStatus::kOk &&
+              notes.bytes == stats.bytes;
+  if (read) wordsquash::AppendTables(dictionary, writer);
+  bool written = writer.Finish();
+  source_file.Close();
+  if (!read || !written) {
+    // What was written is a part of the output that looks like the whole.
+    platform::RemoveDestination();
+    return read ? Outcome::kDestinationWrite : Outcome::kSourceRead;
+  }
+  platform::KeepDestination();
+  if (notes.flaws.total() > 0) {
+    wordsquash::WriteFlaws(notes.flaws, report);
+    report.Flush();
+    return Outcome::kFlawed;
+  }
+  return report.failed() ? Outcome::kConsoleLost : Outcome::kDone;
+}
+
+}  // namespace
+
+int ProgramMain(int argc, platform::PathChar** argv) { return Finish(Run(argc, argv)); }

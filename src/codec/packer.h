@@ -1,0 +1,22 @@
+// The packer: turns any bytes into the packed stream (packed_stream.h), in one
+// streaming pass with at most one run (kMaxRun bytes) pending.
+#ifndef CODEC_PACKER_H_
+#define CODEC_PACKER_H_
+
+#include "byte_io.h"
+#include "packed_stream.h"
+
+namespace codec {
+
+// Packs everything `in` delivers into `out`. Three or more equal bytes in a
+// row become a repeat run; everything else is gathered into literal runs. The
+// runs are those of the byte-at-a-time state machine of the packer (see
+// doc/packed_stream.md), found many bytes at a time.
+// Returns kOk, or kReadError when the source failed; the bytes read before the
+// failure are packed all the same. Write failures are left in `out`.
+// `out` must buffer at least kMinOutputBuffer bytes.
+CodecStatus Pack(platform::Reader& in, platform::Writer& out);
+
+}  // namespace codec
+
+#endif  // CODEC_PACKER_H_

@@ -1,7 +1,0 @@
-// squashimg <src> <dest>: packs any file into the packed stream.
-#include "codec/codec_main.h"
-#include "codec/packer.h"
-
-int ProgramMain(int argc, platform::PathChar** argv) {
-  return codec::RunCodecMain(argc, argv, "Usage: squashimg <src> <dest>\n", codec::Pack);
-}

@@ -1,0 +1,156 @@
+// The descriptor layer: the one place where the programs' files meet the
+// system. Opening (with the retry after a signal), reading, writing all of a
+// buffer, closing, and which file an open file is. Every result is reported,
+// never acted on: what a failure means is the caller's policy. The
+// converters' file side (files.h), spriteslice's file access and the watched
+// destination (signals.h) are built on it.
+//
+// One interface, one implementation per system: descriptor_posix.cc
+// (descriptors, fstat() and lstat()) and descriptor_windows.cc (handles from
+// CreateFileW, ReadFile and WriteFile, so that no C runtime text mode touches
+// a byte; the volume serial number and file index for identities).
+#ifndef SYSTEM_DESCRIPTOR_H_
+#define SYSTEM_DESCRIPTOR_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "byte_io.h"
+#include "path.h"
+
+namespace platform {
+
+// An open file of the system: a POSIX descriptor or a Windows handle, held as
+// a number so that callers need neither system's headers. -1 is no file.
+struct File {
+  intptr_t id = -1;
+  bool is_open() const { return id != -1; }
+};
+
+// Whether opening a FIFO for reading waits for its writer.
+enum class FifoOpen { kWait, kNoWait };
+
+// Opens `path` for reading only. kNoWait: a FIFO without a writer opens at
+// once (O_NONBLOCK, taken off again once open, so that reads wait as usual).
+// A terminal never becomes the controlling terminal. Returns no file when the
+// open fails; a directory opens on POSIX systems and fails on its first read.
+File OpenForReading(const PathChar* path, FifoOpen fifo);
+
+// Opens `path` for writing only, neither emptied nor moved from its start,
+// so that a FIFO waits for its reader and a file of mode 0200 opens. A
+// missing file is created, with `mode` less the umask on POSIX systems
+// (Windows has no modes: the file is not read-only). Returns no file when the
+// open fails.
+File OpenForWriting(const PathChar* path, unsigned mode);
+
+// Creates `path` for writing only (mode 0600 less the umask on POSIX
+// systems); an existing file of that name, whoever made it, makes the call
+// fail. Returns no file then.
+File CreateNewFile(const PathChar* path);
+
+// The program's standard output.
+File StandardOutput();
+
+// Reads up to `capacity` bytes (at least 1) into `into`. kOk: `*got` bytes,
+// at least one, arrived. kEnd: the file, or the writing end of a pipe, has
+// ended. kReadError: the read failed.
+ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got);
+
+// Writes all `size` bytes, in as many requests as the file takes. False when
+// a write fails, or takes no byte.
+bool WriteAll(File file, const uint8_t* data, size_t size);
+
+// Cuts a regular file that was just opened, and is still at its start, to
+// length 0. A device or a pipe, which has no length, is left as it is. False
+// when the cut fails.
+bool EmptyFile(File file);
+
+// Flushes what was written to `file` to the disk. False when that fails.
+bool SyncFile(File file);
+
+// Closes `file`. False when closing reports an error, which for a file that
+// was written can mean data that never reached the disk.
+bool CloseFile(File file);
+
+// Puts the file `from` in the place of `to`, which it replaces. False when
+// that fails; both names are then as they were.
+bool RenameOver(const PathChar* from, const PathChar* to);
+
+// Removes the name `path`. False when that fails. Safe in a signal handler
+// on POSIX systems.
+bool RemoveFile(const PathChar* path);
+
+// Writes the full name of `file`, opened at `path`, with every symbolic link
+// resolved, into `resolved` (`capacity` characters, kMaxPathChars at least).
+// POSIX systems resolve the path (realpath()), Windows the handle
+// (GetFinalPathNameByHandleW()). False when that fails.
+bool ResolvePath(const PathChar* path, File file, PathChar* resolved, size_t capacity);
+
+// What kind of file an identity is of.
+enum class FileType : uint8_t {
+  kUnknown,    // the system could not say
+  kRegular,    // a file of bytes on a disk
+  kDirectory,  // a folder
+  kLink,       // a symbolic link (a reparse point on Windows), not followed
+  kOther,      // a device, a pipe, a FIFO, a socket, a terminal
+};
+
+// Which file an open file is, with its size and the times its content and
+// anything about it last changed: equal identities at two opens mean the
+// same, unchanged file. The change time catches an edit whose modification
+// time was put back (touch -r), as no call sets it back.
+struct FileIdentity {
+  FileType type = FileType::kUnknown;
+  uint64_t device = 0;  // the volume serial number on Windows
+  uint64_t inode = 0;   // the file index on Windows
+  int64_t size = 0;
+  int64_t modified_ns = 0;  // nanoseconds since the system's epoch
+  int64_t changed_ns = 0;   // the same; on Windows 0 where it cannot be read
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// Fills `identity` for the open file `file`. False when the file has no
+// identity: the call failed (type kUnknown), or on Windows the file is a
+// device or a pipe (type kOther), which have none. `identity->type` is set
+// either way.
+bool Identify(File file, FileIdentity* identity);
+
+// Fills `identity` for what `path` itself names now: a symbolic link there
+// is not followed (kLink). False as for Identify(). Safe in a signal handler
+// on POSIX systems.
+bool IdentifyPath(const PathChar* path, FileIdentity* identity);
+
+// True when two identities are of one file, under whatever names.
+inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
+// Sets `*same` to whether the open files `a` and `b` are one file, through
+// any names: hard or symbolic links, or on Windows names that differ in
+// case. A device or a pipe without an identity (Windows) is no other file.
+// False when an identity cannot be read: either might then be the other.
+bool CompareFiles(File a, File b, bool* same);
+
+// Owns an open file and closes it when it goes out of scope, so that every
+// early return closes it too. For files that are only read, whose close
+// loses nothing; a file that was written is closed by a call that is checked.
+class FileCloser {
+ public:
+  explicit FileCloser(File file) : file_(file) {}
+  ~FileCloser() { Close(); }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+  File get() const { return file_; }
+  // Closes the file now; later calls and the destructor do nothing.
+  void Close() {
+    if (file_.is_open()) CloseFile(file_);
+    file_ = File{};
+  }
+
+ private:
+  File file_;
+};
+
+}  // namespace platform
+
+#endif  // SYSTEM_DESCRIPTOR_H_

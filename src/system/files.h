@@ -1,0 +1,89 @@
+// The file side of the platform: opening a converter's source and
+// destination with the checks that the converters share, the buffered source
+// and sink over open files, and the console. Only the command-line shells use
+// it; the cores see byte sources and sinks (byte_io.h) and never a file.
+//
+// files.cc builds it on the descriptor layer (descriptor.h), which holds
+// every system call, so that both systems give the same bytes, messages and
+// outcomes.
+#ifndef SYSTEM_FILES_H_
+#define SYSTEM_FILES_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "byte_io.h"
+#include "descriptor.h"
+#include "path.h"
+
+namespace platform {
+
+// Opens `path` for reading. Returns no file when the path cannot be opened or
+// names a directory (a directory has no bytes to convert).
+File OpenSource(const PathChar* path);
+
+// Opens `path` for reading only when it is a regular file, and fills
+// `identity`. The open never waits, so a FIFO without a writer is refused at
+// once. Returns no file when the path cannot be opened or names anything but
+// a regular file (pipe, FIFO, socket, terminal, device, directory): such a
+// source cannot be read twice with the same bytes.
+File OpenRegularSource(const PathChar* path, FileIdentity* identity);
+
+// Opens `path` for writing: created when absent (with the permissions a new
+// file gets by default: mode 0666 less the umask on POSIX systems), watched
+// (WatchDestination()) and then emptied when it is a regular file, so that a
+// run that dies leaves nothing of the older file, and one that is
+// interrupted leaves no file. Returns no file when it cannot be opened, or
+// when it is the very file that `source` reads, through any name: a hard or
+// symbolic link, or on Windows a name that differs in case, or when its
+// identity cannot be read. In those cases the file is left as it was and
+// nothing is watched. Devices (/dev/null, nul) and pipes are opened as they
+// are. A name of standard output (NamesStandardOutput()) gives
+// StandardOutput() itself, as it is: neither emptied nor moved to its start.
+File OpenDestination(const PathChar* path, File source);
+
+// Closes a file opened by OpenDestination(); standard output stays open.
+// False when the close fails.
+bool CloseDestination(File file);
+
+// Closes a file opened for reading; errors there lose nothing.
+void CloseSource(File file);
+
+// Reads blocks from an open file into caller-owned storage.
+class FileSource final : public ByteSource {
+ public:
+  FileSource(File file, IoBlock* block) : file_(file), block_(block) {}
+  ReadStatus Next(const uint8_t** data, size_t* size) override;
+
+ private:
+  File file_;
+  IoBlock* block_;
+  bool failed_ = false;
+};
+
+// Writes to an open file, which stays open (the console).
+class FileSink : public ByteSink {
+ public:
+  explicit FileSink(File file) : file_(file) {}
+  bool Write(const uint8_t* data, size_t size) override { return WriteAll(file_, data, size); }
+
+ protected:
+  File file_;
+};
+
+// Writes to a file opened by OpenDestination(); Close() closes it
+// (CloseDestination()).
+class DestinationSink final : public FileSink {
+ public:
+  using FileSink::FileSink;
+  bool Close() override;
+};
+
+// Writes `text` to standard output, unbuffered, so that a message is out
+// before the program ends however it ends. False when it could not be written
+// (a closed pipe, a full device).
+bool Print(const char* text);
+
+}  // namespace platform
+
+#endif  // SYSTEM_FILES_H_

@@ -1,0 +1,20 @@
+// What signals.cc, the watched destination, asks of each system's side
+// (signals_posix.cc, signals_windows.cc): a flag that says whether a
+// destination is watched, which a signal handler (POSIX systems) or the
+// console's handler thread (Windows) may take at any moment.
+#ifndef SYSTEM_SIGNALS_SYSTEM_H_
+#define SYSTEM_SIGNALS_SYSTEM_H_
+
+namespace platform {
+
+// Sets the flag: the watched record is complete.
+void RaiseWatchFlag();
+// Clears the flag; a handler then leaves the record alone.
+void LowerWatchFlag();
+// Clears the flag and returns whether it was set, so that only one of the
+// main routine and a handler removes the destination.
+bool TakeWatchFlag();
+
+}  // namespace platform
+
+#endif  // SYSTEM_SIGNALS_SYSTEM_H_

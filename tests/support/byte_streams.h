@@ -1,0 +1,84 @@
+// Byte sources and sinks for the tests and the fuzz targets: a sink that
+// collects into a string, a source that fails part way, and a source whose
+// every window ends where memory without access begins, so that a core which
+// reads one byte past a window crashes at once.
+#ifndef SUPPORT_BYTE_STREAMS_H_
+#define SUPPORT_BYTE_STREAMS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "byte_io.h"
+
+namespace test {
+
+// Appends everything to a string.
+class StringSink final : public platform::ByteSink {
+ public:
+  explicit StringSink(std::string* out) : out_(out) {}
+  bool Write(const uint8_t* data, size_t size) override {
+    out_->append(reinterpret_cast<const char*>(data), size);
+    return true;
+  }
+
+ private:
+  std::string* out_;
+};
+
+// A source that fails after delivering `good` bytes of `inner`: stands for a
+// disk that returns an error in the middle of a file.
+class FailingSource final : public platform::ByteSource {
+ public:
+  FailingSource(platform::ByteSource& inner, size_t good) : inner_(inner), left_(good) {}
+  platform::ReadStatus Next(const uint8_t** data, size_t* size) override;
+
+ private:
+  platform::ByteSource& inner_;
+  size_t left_;
+  const uint8_t* pending_ = nullptr;
+  size_t pending_size_ = 0;
+};
+
+// Memory of `size` bytes followed directly by a page that may not be read:
+// mmap and mprotect on POSIX systems, VirtualAlloc and VirtualProtect on
+// Windows. A system that refuses them ends the process with a message: a test
+// must not pass without its guard.
+class GuardedBlock {
+ public:
+  explicit GuardedBlock(size_t size);
+  ~GuardedBlock();
+  GuardedBlock(const GuardedBlock&) = delete;
+  GuardedBlock& operator=(const GuardedBlock&) = delete;
+  uint8_t* begin() const { return end_ - size_; }
+  uint8_t* end() const { return end_; }
+  size_t size() const { return size_; }
+
+ private:
+  [[noreturn]] void Refused();
+
+  void* mapping_ = nullptr;
+  size_t mapping_size_ = 0;
+  uint8_t* end_ = nullptr;
+  size_t size_;
+};
+
+// The windows of `inner`, each copied so that it ends at a guard page; a
+// window longer than `capacity` bytes is handed out in pieces. A window stays
+// valid until the next call, as the interface promises and no longer.
+class GuardedSource final : public platform::ByteSource {
+ public:
+  explicit GuardedSource(platform::ByteSource& inner, size_t capacity = 64 * 1024)
+      : inner_(inner), block_(capacity) {}
+  platform::ReadStatus Next(const uint8_t** data, size_t* size) override;
+
+ private:
+  platform::ByteSource& inner_;
+  GuardedBlock block_;
+  const uint8_t* pending_ = nullptr;
+  size_t pending_size_ = 0;
+};
+
+}  // namespace test
+
+#endif  // SUPPORT_BYTE_STREAMS_H_

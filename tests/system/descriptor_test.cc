@@ -1,0 +1,240 @@
+// The descriptor layer on real files: what each call leaves of a file, the
+// types and identities it reads, and the same file known under other names.
+#include "descriptor.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "test_util.h"
+
+namespace platform {
+namespace {
+
+File Reading(const std::string& path, FifoOpen fifo = FifoOpen::kWait) {
+  return OpenForReading(test::NativePath(path).c_str(), fifo);
+}
+File Writing(const std::string& path, unsigned mode = 0666) {
+  return OpenForWriting(test::NativePath(path).c_str(), mode);
+}
+bool Put(File file, const std::string& bytes) {
+  return WriteAll(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+FileIdentity IdentityOf(File file) {
+  FileIdentity identity;
+  Identify(file, &identity);
+  return identity;
+}
+FileIdentity IdentityAt(const std::string& path) {
+  FileIdentity identity;
+  IdentifyPath(test::NativePath(path).c_str(), &identity);
+  return identity;
+}
+
+// Reads `file` to its end in requests of `capacity` bytes (up to 65536);
+// `*last` is the status that ended it.
+std::string ReadToEnd(File file, size_t capacity, ReadStatus* last) {
+  static uint8_t buffer[65536];
+  std::string got;
+  size_t n = 0;
+  while ((*last = ReadSome(file, buffer, capacity, &n)) == ReadStatus::kOk) {
+    EXPECT_LE(n, capacity);
+    got.append(reinterpret_cast<const char*>(buffer), n);
+  }
+  return got;
+}
+
+// Opening for writing leaves the file whole and writes from its start; only
+// EmptyFile() cuts it. A new file gets the mode asked for, less the umask.
+TEST(DescriptorTest, WritingOpensWithoutEmptying) {
+  test::TempDir dir;
+  test::WriteFile(dir / "old", "older content");
+  File file = Writing(dir / "old");
+  ASSERT_TRUE(file.is_open());
+  EXPECT_EQ(test::ReadFile(dir / "old"), "older content");
+  EXPECT_TRUE(Put(file, "new"));
+  EXPECT_TRUE(CloseFile(file));
+  EXPECT_EQ(test::ReadFile(dir / "old"), "newer content");
+  file = Writing(dir / "old");
+  ASSERT_TRUE(file.is_open());
+  EXPECT_TRUE(EmptyFile(file));
+  EXPECT_EQ(test::ReadFile(dir / "old"), "");
+  EXPECT_TRUE(Put(file, "new"));
+  EXPECT_TRUE(CloseFile(file));
+  EXPECT_EQ(test::ReadFile(dir / "old"), "new");
+
+  file = Writing(dir / "new", 0600);
+  ASSERT_TRUE(file.is_open());
+  EXPECT_TRUE(CloseFile(file));
+  if (!test::kWindows) {
+    EXPECT_EQ(test::FileMode(dir / "new"), 0600 & ~test::CreationMask());
+  }
+
+  // A device has no length: emptying it does nothing and fails nothing.
+  File null = Writing(test::kNullDevice);
+  ASSERT_TRUE(null.is_open());
+  EXPECT_TRUE(EmptyFile(null));
+  EXPECT_TRUE(Put(null, "taken"));
+  EXPECT_TRUE(CloseFile(null));
+}
+
+TEST(DescriptorTest, CreateNewFileNeverTakesOneOver) {
+  test::TempDir dir;
+  test::WriteFile(dir / "taken", "kept");
+  EXPECT_FALSE(CreateNewFile(test::NativePath(dir / "taken").c_str()).is_open());
+  EXPECT_EQ(test::ReadFile(dir / "taken"), "kept");
+  File file = CreateNewFile(test::NativePath(dir / "free").c_str());
+  ASSERT_TRUE(file.is_open());
+  EXPECT_TRUE(Put(file, "made"));
+  EXPECT_TRUE(CloseFile(file));
+  EXPECT_EQ(test::ReadFile(dir / "free"), "made");
+}
+
+// Every byte comes back as written, in reads of any capacity, and the end
+// is an end, not an error.
+TEST(DescriptorTest, ReadsGiveBackWhatWasWritten) {
+  test::TempDir dir;
+  const std::string bytes = test::RandomBytes(70000, 256, 7);
+  File out = Writing(dir / "f");
+  ASSERT_TRUE(out.is_open());
+  EXPECT_TRUE(Put(out, bytes));
+  EXPECT_TRUE(SyncFile(out));
+  EXPECT_TRUE(CloseFile(out));
+  for (size_t capacity : {size_t{1}, size_t{63}, size_t{65536}}) {
+    SCOPED_TRACE(capacity);
+    File in = Reading(dir / "f");
+    ASSERT_TRUE(in.is_open());
+    ReadStatus last;
+    EXPECT_EQ(test::FirstDifference(ReadToEnd(in, capacity, &last), bytes), -1);
+    EXPECT_EQ(last, ReadStatus::kEnd);
+    CloseFile(in);
+  }
+}
+
+// The kind of file, as the open file and as the name itself show it.
+TEST(DescriptorTest, IdentifiesTheKindOfFile) {
+  test::TempDir dir;
+  test::WriteFile(dir / "f", "12345");
+  File file = Reading(dir / "f");
+  ASSERT_TRUE(file.is_open());
+  FileIdentity identity;
+  EXPECT_TRUE(Identify(file, &identity));
+  EXPECT_EQ(identity.type, FileType::kRegular);
+  EXPECT_EQ(identity.size, 5);
+  EXPECT_EQ(IdentityAt(dir / "f"), identity);
+  CloseFile(file);
+
+  // A device is another kind, with no identity at all on Windows.
+  File null = Writing(test::kNullDevice);
+  ASSERT_TRUE(null.is_open());
+  EXPECT_EQ(Identify(null, &identity), !test::kWindows);
+  EXPECT_EQ(identity.type, FileType::kOther);
+  CloseFile(null);
+
+  // A folder opens for reading on POSIX systems only.
+  File folder = Reading(dir.path());
+  EXPECT_EQ(folder.is_open(), !test::kWindows);
+  if (folder.is_open()) {
+    EXPECT_EQ(IdentityOf(folder).type, FileType::kDirectory);
+    CloseFile(folder);
+  }
+
+  EXPECT_FALSE(IdentifyPath(test::NativePath(dir / "missing").c_str(), &identity));
+  EXPECT_EQ(identity.type, FileType::kUnknown);
+}
+
+#if !defined(_WIN32)
+// A FIFO without a writer opens at once when asked not to wait, and then
+// reads as usual: a read waits for the writer's bytes rather than failing
+// for want of them. (A named pipe of Windows opens at once or not at all.)
+TEST(DescriptorTest, FifoOpensWithoutWaiting) {
+  test::NamedPipe pipe;
+  ASSERT_FALSE(pipe.path().empty());
+  File file = Reading(pipe.path(), FifoOpen::kNoWait);
+  ASSERT_TRUE(file.is_open());
+  EXPECT_EQ(IdentityOf(file).type, FileType::kOther);
+  ASSERT_TRUE(pipe.Connect());
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pipe.Write("abc", 3);
+    pipe.Close();
+  });
+  ReadStatus last;
+  std::string got = ReadToEnd(file, 8, &last);
+  writer.join();
+  EXPECT_EQ(got, "abc");
+  EXPECT_EQ(last, ReadStatus::kEnd);
+  CloseFile(file);
+}
+#endif
+
+// One file under other names is the same file; another file, or a device,
+// is not. A link is a link of its own at its name, and its full name is
+// the file's.
+TEST(DescriptorTest, KnowsOneFileUnderEveryName) {
+  test::TempDir dir;
+  test::WriteFile(dir / "f", "data");
+  test::WriteFile(dir / "other", "data");
+  ASSERT_TRUE(test::HardLink(dir / "f", dir / "hard"));
+  bool soft = test::SymLink(dir / "f", dir / "soft");
+  if (!soft) {
+    EXPECT_TRUE(test::kWindows) << "no symbolic link";
+  }
+  File file = Reading(dir / "f");
+  ASSERT_TRUE(file.is_open());
+  static const struct {
+    const char* name;
+    bool same;
+  } kCases[] = {{"f", true}, {"hard", true}, {"soft", true}, {"other", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (!soft && std::string(c.name) == "soft") continue;
+    File again = Reading(dir / c.name);
+    ASSERT_TRUE(again.is_open());
+    bool same = !c.same;
+    EXPECT_TRUE(CompareFiles(file, again, &same));
+    EXPECT_EQ(same, c.same);
+    CloseFile(again);
+  }
+  File null = Writing(test::kNullDevice);
+  bool same = true;
+  EXPECT_TRUE(CompareFiles(file, null, &same));
+  EXPECT_FALSE(same);
+  CloseFile(null);
+
+  if (soft) {
+    EXPECT_EQ(IdentityAt(dir / "soft").type, FileType::kLink);
+    File link = Reading(dir / "soft");
+    ASSERT_TRUE(link.is_open());
+    static PathChar resolved[kMaxPathChars];
+    const auto soft_path = test::NativePath(dir / "soft");
+    ASSERT_TRUE(ResolvePath(soft_path.c_str(), link, resolved, kMaxPathChars));
+    FileIdentity at_resolved;
+    ASSERT_TRUE(IdentifyPath(resolved, &at_resolved));
+    EXPECT_EQ(at_resolved.type, FileType::kRegular);
+    EXPECT_TRUE(SameFile(at_resolved, IdentityOf(file)));
+    CloseFile(link);
+  }
+  CloseFile(file);
+}
+
+TEST(DescriptorTest, RenameOverAndRemove) {
+  test::TempDir dir;
+  test::WriteFile(dir / "new", "new");
+  test::WriteFile(dir / "old", "old");
+  const auto new_path = test::NativePath(dir / "new");
+  const auto old_path = test::NativePath(dir / "old");
+  EXPECT_TRUE(RenameOver(new_path.c_str(), old_path.c_str()));
+  EXPECT_FALSE(test::Exists(dir / "new"));
+  EXPECT_EQ(test::ReadFile(dir / "old"), "new");
+  EXPECT_FALSE(RenameOver(new_path.c_str(), old_path.c_str()));
+  EXPECT_EQ(test::ReadFile(dir / "old"), "new");
+  EXPECT_TRUE(RemoveFile(old_path.c_str()));
+  EXPECT_FALSE(test::Exists(dir / "old"));
+  EXPECT_FALSE(RemoveFile(old_path.c_str()));
+}
+
+}  // namespace
+}  // namespace platform
