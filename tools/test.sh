@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the release build, the sanitizer build
-# (address and undefined behaviour, assertions on) with the same tests, the
-# plain build (the byte-at-a-time paths of processors without SSE2) with the
-# same tests, the Windows build (mingw-w64) with the same tests under wine,
-# and a short run of every fuzz target. FUZZ_SECONDS sets how long each target runs (default 15). wine keeps
-# its state in WINEPREFIX (default build/wine). First tools/deps.sh checks that
-# every tool is installed, and installs what is missing when run as root.
+# Builds and runs the whole test suite. First tools/deps.sh checks that every
+# tool is installed, and installs what is missing when run as root. Then, in
+# turn: the format check of every C++ file; the release build and its tests;
+# the sanitizer build (address and undefined behaviour, assertions on) and the
+# plain build (the byte-at-a-time paths of processors without SSE2), each with
+# the same tests; the Windows build (mingw-w64) with the same tests under
+# wine; the fuzz targets' kept findings and a short run of every target
+# (FUZZ_SECONDS each, 15 by default); the arm64, s390x and i686 builds with
+# the same tests under qemu-user; and the macOS builds, compiled and linked
+# only. wine keeps its state in WINEPREFIX (default build/wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh test
