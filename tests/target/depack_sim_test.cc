@@ -17,6 +17,7 @@ namespace {
 using codec::H;
 using codec::Rep;
 using codec::Seq;
+using sim::Pack;
 
 struct Routine {
   const char* name;
@@ -60,14 +61,6 @@ long InPlaceMargin(const std::string& stream) {
 
 class TargetDepackTest : public sim::SimTest {
  protected:
-  // squashimg's stream for `data`.
-  std::string Pack(const std::string& data) {
-    test::TempDir dir;
-    test::WriteFile(dir / "data", data);
-    EXPECT_EQ(test::Run(SQUASHIMG, {dir / "data", dir / "stream"}).status, 0);
-    return test::ReadFile(dir / "stream");
-  }
-
   // Unpacks `stream` with each routine in each of `layouts` and compares the
   // output with unsquashimg's. A truncated stream (unsquashimg's status 3)
   // runs in the separate layouts only.

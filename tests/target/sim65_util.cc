@@ -120,4 +120,11 @@ long Word(const std::string& memory, long address) {
   return static_cast<unsigned char>(memory[i]) | static_cast<unsigned char>(memory[i + 1]) << 8;
 }
 
+std::string Pack(const std::string& data) {
+  test::TempDir dir;
+  test::WriteFile(dir / "data", data);
+  EXPECT_EQ(test::Run(SQUASHIMG, {dir / "data", dir / "stream"}).status, 0);
+  return test::ReadFile(dir / "stream");
+}
+
 }  // namespace sim

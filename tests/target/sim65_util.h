@@ -44,6 +44,9 @@ std::string Harness(const std::string& name);
 Program Assemble(const std::string& dasm, const test::TempDir& dir, const std::string& path,
                  const Defines& defines = {});
 
+// squashimg's stream for `data`, written by the built program (SQUASHIMG).
+std::string Pack(const std::string& data);
+
 // Runs `program` in sim65, stopped after `cycle_limit` cycles (status 126):
 // its standard output and exit status.
 test::RunResult Simulate(const std::string& sim65, const Program& program, long cycle_limit);

@@ -14,6 +14,8 @@
 
 namespace {
 
+using sim::Pack;
+
 using codec::H;
 using codec::Rep;
 using codec::Seq;
@@ -34,13 +36,6 @@ long BytesRead(const std::string& stream, long size) {
 
 class TargetStreamTest : public sim::SimTest {
  protected:
-  std::string Pack(const std::string& data) {
-    test::TempDir dir;
-    test::WriteFile(dir / "data", data);
-    EXPECT_EQ(test::Run(SQUASHIMG, {dir / "data", dir / "stream"}).status, 0);
-    return test::ReadFile(dir / "stream");
-  }
-
   // Unpacks the first `size` bytes of `stream` (all of them for -1), and
   // holds them to unsquashimg's output.
   void ExpectUnpacksAsUnsquashimg(const std::string& stream, long size = -1) {
