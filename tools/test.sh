@@ -32,25 +32,25 @@ if [ ${#unformatted[@]} -gt 0 ]; then
   exit 1
 fi
 
+build_and_test() {  # build_and_test <preset>: configure, build, and its tests under CTest
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+  ctest --preset "$1" -j "$jobs"
+}
+
 for preset in release sanitize plain; do
   echo "== $preset build and tests"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  build_and_test "$preset"
 done
 
 echo "== windows build and tests, under wine"
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine} WINEDEBUG=-all
 # Made once, before the build lists the tests through wine in parallel.
 wineboot --init >/dev/null 2>&1
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
-ctest --preset windows -j "$jobs"
+build_and_test windows
 
 echo "== fuzz targets, ${FUZZ_SECONDS:-15} s each"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
-ctest --preset fuzz -j "$jobs"  # the kept findings, each run once
+build_and_test fuzz  # its tests: the kept findings, each run once
 tools/fuzz.sh "${FUZZ_SECONDS:-15}"
 
 # Linux on other processors: arm64, s390x (big-endian) and i686 (32-bit),
@@ -61,9 +61,7 @@ tools/fuzz.sh "${FUZZ_SECONDS:-15}"
 echo "== arm64, s390x and i686 builds and tests, under qemu-user"
 for preset in arm64 s390x i686; do
   echo "== $preset build and tests"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  build_and_test "$preset"
 done
 
 # macOS on arm64 and x86-64: compiled and linked with zig 0.11, which npm
