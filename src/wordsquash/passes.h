@@ -7,7 +7,7 @@
 // every other word to upper case, notes the source's flaws (flaws.h), and the
 // dictionary tables are appended.
 // The formats of the console report and of the destination are described in
-// README.md (wordsquash section).
+// man/wordsquash.1.in (CONSOLE REPORT and FORMAT).
 #ifndef WORDSQUASH_PASSES_H_
 #define WORDSQUASH_PASSES_H_
 
