@@ -113,7 +113,7 @@ step_macos() {
 
 for step in "${steps[@]}"; do
   for row in "${table[@]}"; do
-    if [ "${row%% *}" = "$step" ]; then echo "== $step: $(sed 's/^[^ ]* *//' <<<"$row")"; fi
+    if [ "${row%% *}" = "$step" ]; then echo "== $row"; fi
   done
   "step_$step"
 done
