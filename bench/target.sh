@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh bench
 cmake --preset release >/dev/null
-cmake --build --preset release -j 6 >/dev/null
+cmake --build --preset release -j "$(nproc)" >/dev/null
 bin=build/release/bin
 dir=${BENCH_DIR:-build/bench}/target
 rm -rf "$dir"

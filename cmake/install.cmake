@@ -1,18 +1,27 @@
 # Installation and the packages. On POSIX systems: the four programs into
-# bin and a man page for each into share/man/man1, and the Debian package.
-# The pages are configured from man/*.1.in so that the version set once in
-# project() reaches them and the package. On Windows: a zip of the four
-# programs, the README and the documentation.
+# bin, a man page for each into share/man/man1, the 6502 routines with their
+# README into share/asm-converters/target, where an assembler is pointed with
+# -I, and into share/doc/asm-converters the README, doc/, the copyright and
+# the changelog; cpack -G DEB packs the same files under /usr. The pages are
+# configured from man/*.1.in, the changelog from debian/changelog.in, so that
+# the version set once in project() reaches them and the package. On
+# Windows: a zip of one folder holding the programs, the routines in target/,
+# the README, doc/ and LICENSE.
 include(GNUInstallDirs)
 
 # The name of the packages, also shown in the footer of the man pages.
 set(CONVERTERS_PACKAGE_NAME asm-converters)
 
+# The routines and their README: the same files for every package.
+file(GLOB CONVERTERS_TARGET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/target/*.asm)
+list(APPEND CONVERTERS_TARGET_FILES ${PROJECT_SOURCE_DIR}/target/README.md)
+
 if(WIN32)
-  # cpack -G ZIP in the build folder: one folder holding the programs,
-  # README.md and doc/, as a user unpacks it anywhere.
+  # cpack -G ZIP in the build folder: one folder, as a user unpacks it
+  # anywhere, with the routines in target/ beside the programs.
   install(TARGETS ${CONVERTERS_PROGRAMS} RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  install(FILES ${CONVERTERS_TARGET_FILES} DESTINATION target)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/ DESTINATION doc)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME ${CONVERTERS_PACKAGE_NAME})
@@ -45,6 +54,49 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${man_pages})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The routines where an assembler is pointed: dasm -I<prefix>/share/asm-converters/target.
+install(FILES ${CONVERTERS_TARGET_FILES}
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/${CONVERTERS_PACKAGE_NAME}/target)
+
+set(CONVERTERS_MAINTAINER "Converters maintainers <maintainers@converters.example>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(CONVERTERS_HOMEPAGE "" CACHE STRING "Homepage field of the Debian package (empty: none)")
+
+# The copyright in Debian's machine-readable form: its licence paragraph is
+# LICENSE, whose first line is the copyright notice, indented by one space
+# with "." for an empty line.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE terms)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+string(FIND "${terms}" "\n\n" end)
+string(SUBSTRING "${terms}" 0 ${end} notice)
+string(REPLACE "Copyright (c) " "" CONVERTERS_COPYRIGHT "${notice}")
+math(EXPR end "${end} + 2")
+string(SUBSTRING "${terms}" ${end} -1 terms)
+string(STRIP "${terms}" terms)
+string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+string(REPLACE "\n" "\n " CONVERTERS_LICENSE_TERMS " ${terms}")
+set(copyright ${PROJECT_BINARY_DIR}/doc/copyright)
+configure_file(${PROJECT_SOURCE_DIR}/debian/copyright.in ${copyright} @ONLY)
+
+# The changelog of a native package: one entry, the version's. Its date is
+# that of the configuration, or SOURCE_DATE_EPOCH's where that is set, as
+# for a reproducible build.
+string(TIMESTAMP CONVERTERS_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+set(changelog ${PROJECT_BINARY_DIR}/doc/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/debian/changelog.in ${changelog} @ONLY)
+if(CONVERTERS_GZIP)
+  add_custom_command(OUTPUT ${changelog}.gz
+                     COMMAND ${CONVERTERS_GZIP} -9nc ${changelog} > ${changelog}.gz
+                     DEPENDS ${changelog}
+                     COMMENT "Compressing the changelog")
+  set(changelog ${changelog}.gz)
+endif()
+add_custom_target(changelog ALL DEPENDS ${changelog})
+
+set(docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CONVERTERS_PACKAGE_NAME})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${copyright} ${changelog} DESTINATION ${docdir})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/ DESTINATION ${docdir}/doc)
+
 # Debian package: cpack -G DEB in the build folder.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${CONVERTERS_PACKAGE_NAME})
@@ -56,9 +108,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CONVERTERS_MAINTAINER "Converters maintainers <maintainers@converters.example>"
-    CACHE STRING "Maintainer field of the Debian package")
-set(CONVERTERS_HOMEPAGE "" CACHE STRING "Homepage field of the Debian package (empty: none)")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CONVERTERS_MAINTAINER}")
 if(CONVERTERS_HOMEPAGE)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CONVERTERS_HOMEPAGE}")

@@ -3,9 +3,10 @@
 # installed. Run as root, it installs the missing ones with apt-get (Debian);
 # otherwise it names the packages to install and ends with status 1. It prints
 # nothing when everything is there.
-#   tools/deps.sh demo     what tools/demo.sh runs: the build, dasm and sim65
-#   tools/deps.sh test     what tools/test.sh runs: every build and its tests
-#   tools/deps.sh bench    what the benchmarks in bench/ run
+#   tools/deps.sh demo       what tools/demo.sh runs: the build, dasm and sim65
+#   tools/deps.sh test       what tools/test.sh runs: every step, every build and its tests
+#   tools/deps.sh STEP...    what those steps of tools/test.sh run (tools/test.sh --list)
+#   tools/deps.sh bench      what the benchmarks in bench/ run
 set -euo pipefail
 
 packages=()
@@ -50,29 +51,63 @@ check() {  # check <set>...: adds the missing packages of each set
         need make make
         ;;
       demo) check build target ;;
-      test)
-        check build target
-        need_file /usr/include/gtest/gtest.h libgtest-dev
-        # GoogleTest's sources, which the cross builds compile.
-        need_file /usr/src/googletest/CMakeLists.txt googletest
+      # The steps of tools/test.sh.
+      format) need clang-format-14 clang-format-14 ;;  # its version is pinned
+      release | plain) check native-tests ;;
+      sanitize)
+        check native-tests
         need clang++ clang
         need_clang_runtime
-        # The formatting check's version is pinned.
-        need clang-format-14 clang-format-14
-        need groff groff
-        need lexgrog man-db
-        need file file
-        need dpkg-shlibdeps dpkg-dev
+        ;;
+      windows)
+        # The Linux programs that the Windows ones are compared with.
+        check build
         need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
         need wine wine
         need wineboot wine
-        need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu
-        need s390x-linux-gnu-g++ g++-s390x-linux-gnu
-        need i686-linux-gnu-g++ g++-i686-linux-gnu
-        need qemu-aarch64 qemu-user
-        need qemu-s390x qemu-user
-        need qemu-i386 qemu-user
+        check gtest-source
+        ;;
+      fuzz)
+        need cmake cmake
+        need ninja ninja-build
+        need clang++ clang
+        need_clang_runtime
+        ;;
+      arm64 | s390x | i686)
+        check build target gtest-source man-pages
+        case $set in
+          arm64) need aarch64-linux-gnu-g++ g++-aarch64-linux-gnu; need qemu-aarch64 qemu-user ;;
+          s390x) need s390x-linux-gnu-g++ g++-s390x-linux-gnu; need qemu-s390x qemu-user ;;
+          i686) need i686-linux-gnu-g++ g++-i686-linux-gnu; need qemu-i386 qemu-user ;;
+        esac
+        ;;
+      macos)
+        # CMake looks at the host's compiler before the build installs zig.
+        check build
         need npm npm
+        ;;
+      test)  # every step
+        local steps
+        steps=$("$(dirname "$0")/test.sh" --list | cut -d' ' -f1)
+        # shellcheck disable=SC2086 # one step a word
+        check $steps
+        ;;
+      # What several steps share.
+      native-tests)  # the tests of a build for this machine
+        check build target man-pages
+        need_file /usr/include/gtest/gtest.h libgtest-dev
+        # The Debian package: cpack finds the library dependencies with file
+        # and dpkg-shlibdeps, and the test checks the package with lintian.
+        need file file
+        need dpkg-shlibdeps dpkg-dev
+        need lintian lintian
+        ;;
+      man-pages)
+        need groff groff
+        need lexgrog man-db
+        ;;
+      gtest-source)  # GoogleTest's sources, which the cross builds compile
+        need_file /usr/src/googletest/CMakeLists.txt googletest
         ;;
       bench)
         # The benchmarks build the release preset, which has the tests.
@@ -85,14 +120,14 @@ check() {  # check <set>...: adds the missing packages of each set
         need_file /usr/share/games/fortunes/fortunes fortunes-min
         ;;
       *)
-        echo "tools/deps.sh: no set '$set' (demo, test or bench)" >&2
+        echo "tools/deps.sh: no set '$set' (demo, test, bench or a step of tools/test.sh --list)" >&2
         exit 2
         ;;
     esac
   done
 }
 
-[ $# -gt 0 ] || { sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+[ $# -gt 0 ] || { sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 check "$@"
 [ ${#packages[@]} -eq 0 ] && exit 0
 

@@ -2,9 +2,13 @@
 # Builds the Debian package from a built tree into a temporary folder and
 # checks it: the control fields (name, version, maintainer, section,
 # description, library dependencies), the file list (the four programs and
-# their gzipped man pages, nothing else), modes and owners, and that nothing
-# of the build tree went into it.
-# Usage: package_test.sh <build dir> <version>
+# their gzipped man pages, the routines of target/ with their README, and in
+# the documentation folder the README, doc/, the copyright and the
+# changelog), modes and owners, that the copied files are the source's, the
+# copyright's terms are LICENSE's and the changelog is of the version, that
+# nothing of the build tree went into it, and that lintian, Debian's own
+# checker, reports no error and no warning. No lintian tag is overridden.
+# Usage: package_test.sh <build dir> <version> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/require.sh"
 # cpack's Debian generator finds the library dependencies with file and
@@ -12,8 +16,11 @@ source "$(dirname "$0")/require.sh"
 require dpkg-deb dpkg
 require dpkg-shlibdeps dpkg-dev
 require file file
-build=$1 version=$2
+require lintian lintian
+build=$1 version=$2 source=$3
 programs=(squashimg unsquashimg wordsquash spriteslice)
+docdir=./usr/share/doc/asm-converters
+targetdir=./usr/share/asm-converters/target
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -41,17 +48,32 @@ field Depends | grep -Eq '(^|, )libc6( |,|$)' || fail "Depends '$(field Depends)
 dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read it"
 
 # The file list: every regular file and directory, as dpkg-deb -c shows it.
+# The files copied from the source are named as they lie there, relative
+# to it, each with the place it goes to.
+copied=()  # <source file>:<packaged file>
+for f in "$source"/target/*.asm "$source"/target/README.md; do copied+=("${f#"$source"/}:$targetdir/${f##*/}"); done
+copied+=("README.md:$docdir/README.md")
+while read -r f; do copied+=("$f:$docdir/$f"); done < <(cd "$source" && find doc -type f)
 listing=$(dpkg-deb -c "$deb")
-expected_files=$(for p in "${programs[@]}"; do
-  echo "-rwxr-xr-x root/root ./usr/bin/$p"
-  echo "-rw-r--r-- root/root ./usr/share/man/man1/$p.1.gz"
-done | sort)
+expected_files=$({
+  for p in "${programs[@]}"; do
+    echo "-rwxr-xr-x root/root ./usr/bin/$p"
+    echo "-rw-r--r-- root/root ./usr/share/man/man1/$p.1.gz"
+  done
+  for c in "${copied[@]}" copyright:$docdir/copyright changelog:$docdir/changelog.gz; do
+    echo "-rw-r--r-- root/root ${c#*:}"
+  done
+} | sort)
 actual_files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' <<<"$listing" | sort)
 [ "$actual_files" = "$expected_files" ] ||
-  fail "files differ from the four programs and man pages:$(diff <(echo "$expected_files") <(echo "$actual_files") | sed 's/^/  /')"
+  fail "files differ from those expected:$(diff <(echo "$expected_files") <(echo "$actual_files") | sed 's/^/  /')"
+# Every directory that holds one of the files, and no other.
+expected_dirs=$(sed 's|^.* \./|./|' <<<"$expected_files" | while read -r f; do
+  while f=$(dirname "$f") && [ "$f" != . ]; do echo "$f/"; done
+done | sort -u)
 actual_dirs=$(awk '$1 ~ /^d/ {print $6}' <<<"$listing" | sort)
-expected_dirs=$(printf '%s\n' ./usr/ ./usr/bin/ ./usr/share/ ./usr/share/man/ ./usr/share/man/man1/ | sort)
-[ "$actual_dirs" = "$expected_dirs" ] || fail "unexpected directories: $(echo $actual_dirs)"
+[ "$actual_dirs" = "$expected_dirs" ] ||
+  fail "directories differ:$(diff <(echo "$expected_dirs") <(echo "$actual_dirs") | sed 's/^/  /')"
 
 # What is inside: stripped programs that run and hold no build path, man
 # pages of the same version.
@@ -66,4 +88,35 @@ for p in "${programs[@]}"; do
   gzip -t "$page" || fail "$p.1.gz is not gzip data"
   zcat "$page" | grep -q "^\.TH .* $version\"" || fail "$p.1.gz does not carry version $version"
 done
+for c in "${copied[@]}"; do
+  [ ! -f "$dir/root/${c#*:}" ] || cmp -s "$source/${c%%:*}" "$dir/root/${c#*:}" ||
+    fail "${c#*:} differs from ${c%%:*} of the source"
+done
+
+# The copyright in Debian's machine-readable form, of LICENSE: the notice
+# without "Copyright (c)", and the terms in the licence paragraph, each line
+# indented by one space and an empty one written " ." (a line of blanks
+# would end the paragraph).
+copyright=$dir/root/$docdir/copyright
+notice=$(head -n 1 "$source/LICENSE")
+grep -qxF "Copyright: ${notice#Copyright (c) }" "$copyright" || fail "copyright lacks the notice '$notice'"
+terms=$(awk 'found && /^[ \t]*$/ { exit }  # the end of the paragraph
+             found { sub(/^ /, ""); if ($0 == ".") $0 = ""; print; next }
+             previous == "" && $0 == "License: Zlib" { found = 1 }
+             { previous = $0 }' "$copyright")
+[ "$terms" = "$(tail -n +3 "$source/LICENSE")" ] ||
+  fail "the copyright's licence paragraph is not LICENSE:$(diff <(tail -n +3 "$source/LICENSE") <(echo "$terms") | sed 's/^/  /')"
+
+# The changelog of a native package, its one entry of the version.
+zcat "$dir/root/$docdir/changelog.gz" >"$dir/changelog" || fail "changelog.gz is not gzip data"
+for f in Source:asm-converters Version:"$version"; do
+  value=$(dpkg-parsechangelog -l "$dir/changelog" -S "${f%%:*}" 2>&1) || value="(unreadable: $value)"
+  [ "$value" = "${f#*:}" ] || fail "the changelog's ${f%%:*} is $value, not ${f#*:}"
+done
+
+# Debian's checker, on everything it knows of a binary package.
+checked=0
+report=$(lintian --fail-on error,warning "$deb" 2>&1) || checked=$?
+grep -v '^running with root privileges' <<<"$report" || true
+[ $checked -eq 0 ] || fail "lintian ended with status $checked: errors or warnings above"
 exit $status

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Windows zip from a built tree into a temporary folder and checks
-# it: one top folder holding the four programs, README.md and the
-# documentation, nothing else; the programs are stripped 64-bit console
-# programs that import only DLLs every Windows has (-static: no runtime DLL of
-# the compiler), hold no build path, and run.
+# it: one top folder holding the four programs, the routines of target/ with
+# their README in target/, README.md, LICENSE and the documentation, nothing
+# else, the copied files the same as the source's; the programs are stripped
+# 64-bit console programs that import only DLLs every Windows has (-static:
+# no runtime DLL of the compiler), hold no build path, and run.
 # Usage: zip_package_test.sh <build dir> <version> <objdump> <emulator...>
 set -euo pipefail
 build=$1 version=$2 objdump=$3
 shift 3
 emulator=("$@")
 programs=(squashimg unsquashimg wordsquash spriteslice)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -28,10 +30,13 @@ case $name in
   *) fail "name $name does not carry the version $version" ;;
 esac
 
-# The file list, directories left out.
+# The file list, directories left out: the programs and the files copied
+# from the source, named as they lie there.
+copied=(README.md LICENSE)
+for f in "$source"/target/*.asm "$source"/target/README.md; do copied+=("target/${f##*/}"); done
+while read -r f; do copied+=("$f"); done < <(cd "$source" && find doc -type f)
 expected=$(for p in "${programs[@]}"; do echo "$name/$p.exe"; done
-  echo "$name/README.md"
-  (cd "$(dirname "$0")/../../doc" && find . -type f | sed "s|^\./|$name/doc/|"))
+  printf '%s\n' "${copied[@]/#/$name/}")
 actual=$(cmake -E tar tf "$zip" | grep -v '/$')
 [ "$(sort <<<"$actual")" = "$(sort <<<"$expected")" ] ||
   fail "files differ:$(diff <(sort <<<"$expected") <(sort <<<"$actual") | sed 's/^/  /')"
@@ -57,5 +62,7 @@ for p in "${programs[@]}"; do
   ! grep -aqF "$build_abs" "$exe" || fail "$p.exe holds the build path $build_abs"
   "${emulator[@]}" "$exe" >/dev/null 2>&1 </dev/null && fail "$p.exe without arguments ended with status 0"
 done
-cmp -s "$dir/root/$name/README.md" "$(dirname "$0")/../../README.md" || fail "README.md differs from the source"
+for f in "${copied[@]}"; do
+  [ ! -f "$dir/root/$name/$f" ] || cmp -s "$dir/root/$name/$f" "$source/$f" || fail "$f differs from the source"
+done
 exit $status
