@@ -1,8 +1,7 @@
 ; A program for the 6502 simulator sim65: expands the word codes of
 ; text.asm, a destination of wordsquash, with target/expand_words.asm or
-; target/expand_fast.asm, and exits with status 0. The expander comes first,
-; so that it reaches the dictionary by forward references. Symbols set on
-; dasm's command line (-D):
+; target/expand_fast.asm, and exits with status 0. Symbols set on dasm's
+; command line (-D):
 ;   FAST   1: target/expand_fast.asm, its table right after the output,
 ;          built by expandinit; 0: target/expand_words.asm (default 0)
 ;   INIT   for FAST 1: 0 to leave out the call of expandinit (default 1)
@@ -13,9 +12,8 @@
 ;          sim65.asm first, and write the whole memory at the end; 0: write
 ;          only the output (default 1)
 ; SKIP, STACK and SP: see sim65.asm. The routines are called with the
-; decimal flag set. The labels sim_expand
-; and sim_expandend bracket the expander, for its size, and sim_init the
-; code of expandinit in it.
+; decimal flag set. The labels sim_expand and sim_expandend bracket the
+; expander, for its size.
 
         processor 6502
 expandzp = $F0
@@ -33,6 +31,19 @@ CHECK   = 1
         ENDIF
 
         include "sim65.asm"
+
+; The text first: the expander is assembled for the dictionary that it
+; finds defined (see target/README.md on the order of the includes).
+sim_text
+        include "text.asm"
+sim_textall
+        IFCONST mostusedword0
+sim_textend = mostusedword0
+sim_entries = sim_textall - wordlengthtbl
+        ELSE
+sim_textend = sim_textall
+sim_entries = 0
+        ENDIF
 
         IF PUT
 expandput
@@ -99,17 +110,8 @@ sim_start
         ENDIF
         ENDIF
 
-sim_text
-        include "text.asm"
-sim_textall
-        IFCONST mostusedword0
-sim_textend = mostusedword0
-sim_entries = sim_textall - wordlengthtbl
-        ELSE
-sim_textend = sim_textall
-sim_entries = 0
-        ENDIF
-sim_out = sim_textall
+sim_codeend
+sim_out = sim_codeend
 expandtable = sim_out + SIZE
 sim_fill1 = sim_out
 sim_fill1end = sim_out

@@ -8,6 +8,8 @@
 ;   SIZE    the size of the output: streamend is sim_out + SIZE
 ;   PUT     1: send the bytes to a routine, which stores them and spoils A
 ;           and the flags; 0: let the depacker store them (default 0)
+;   DST     for PUT 1: what streamdst counts from, up to DST + SIZE AND
+;           $FFFF, the bytes going to sim_out all the same (default sim_out)
 ;   CHECK   1: fill the memory outside the program with the pattern of
 ;           sim65.asm first, and write the whole memory at the end; 0: write
 ;           only the output (default 1)
@@ -24,6 +26,9 @@ sim_reg = $E4                   ; where the routines keep Y
 
         IFNCONST PUT
 PUT     = 0
+        ENDIF
+        IFNCONST DST
+DST     = sim_out
         ENDIF
         IFNCONST CHECK
 CHECK   = 1
@@ -83,14 +88,16 @@ sim_start
         lda #>sim_device
         sta sim_devptr+1
         lda #<sim_out
-        sta streamdst
         sta sim_putdst
         lda #>sim_out
-        sta streamdst+1
         sta sim_putdst+1
-        lda #<(sim_out+SIZE)
+        lda #<DST
+        sta streamdst
+        lda #>DST
+        sta streamdst+1
+        lda #<(DST+SIZE)
         sta streamend
-        lda #>(sim_out+SIZE)
+        lda #>(DST+SIZE)
         sta streamend+1
         sim_call depackstream
         IFCONST STACK
