@@ -135,7 +135,10 @@ bdepth=$(stack band_harness.asm -DCOUNT=$count)
 echo '| routine | code | stack |'
 echo '|---|---|---|'
 echo "| \`depack_small\` | ${size[0]} bytes | ${depth[0]} bytes |"
-echo "| \`depack_fast\` | ${size[1]} bytes | ${depth[1]} bytes; S at the JSR must not be ${failing[*]} |"
+never=${failing[*]}  # "$02 $03 $04" as "$02, $03 or $04"
+never=${never// /, }
+[ ${#failing[@]} -lt 2 ] || never="${never%, *} or ${never##*, }"
+echo "| \`depack_fast\` | ${size[1]} bytes | ${depth[1]} bytes; S at the JSR must not be ${never:-anything} |"
 echo "| \`depack_stream\` | ${ssize[0]} bytes, ${ssize[1]} with \`depackput\` | ${sdepth[0]} bytes, ${sdepth[1]} with \`depackput\` |"
 echo "| \`expand_words\` | ${esize[00]} bytes, ${esize[01]} with \`expandput\` | ${edepth[00]} bytes, ${edepth[01]} with \`expandput\` |"
 echo "| \`expand_fast\` | ${esize[10]} bytes, ${esize[11]} with \`expandput\` | ${edepth[10]} bytes, ${edepth[11]} with \`expandput\` |"

@@ -54,8 +54,10 @@ TEST_F(TargetFiguresTest, TheTablesAreWhatTheBenchMeasures) {
   for (size_t i = 0; i < std::max(documented.size(), measured.size()); ++i) {
     const std::string doc = i < documented.size() ? documented[i] : "(nothing)";
     const std::string now = i < measured.size() ? measured[i] : "(nothing)";
-    ASSERT_EQ(doc, now) << "target/README.md, line " << i + 1 << " after the figure mark, "
-                        << "differs from what bench/target_figures.sh prints now";
+    ASSERT_EQ(doc, now)
+        << "target/README.md, line " << i + 1 << " after the figure mark, "
+        << "differs from what bench/target_figures.sh prints now: run bench/target.sh "
+        << "and put its tables between the marks";
   }
 
   // Anywhere else, a count of cycles, stack bytes or code bytes escapes the
