@@ -37,8 +37,8 @@ CHECK   = 1
         include "sim65.asm"
 
 ; The device: the next byte in A, $FF once the stream is over. Keeps X and
-; Y, spoils the flags. 49 cycles a call with the JSR, 53 where the pointer
-; turns a page.
+; Y, spoils the flags. Its cycles are in depack_stream's figures, which
+; target/README.md gives.
 depackget
         sty sim_reg
         lda sim_devptr
