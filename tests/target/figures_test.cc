@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -32,8 +33,11 @@ std::vector<std::string> Lines(const std::string& text) {
 class TargetFiguresTest : public sim::SimTest {};
 
 TEST_F(TargetFiguresTest, TheTablesAreWhatTheBenchMeasures) {
-  for (const char* tool : {"perl", "bc"}) {
-    if (test::FindCommand(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+  for (const char* tool : {"perl", "bc"}) {  // as SimTest does for dasm and sim65
+    if (!test::FindCommand(tool).empty()) continue;
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::string(ci) == "true") FAIL() << tool << " is not installed";
+    GTEST_SKIP() << tool << " is not installed";
   }
   const std::string readme = test::ReadFile(PROJECT_DIR "/target/README.md");
   const size_t begin = readme.find(kBegin);
