@@ -3,56 +3,31 @@
 ; (level1.pic packed by squashimg) with the fast depacker and prints the
 ; size and the 16-bit sum of the unpacked bytes, then prints the first
 ; messages of text.dict.asm (text.asm rewritten by wordsquash) through the
-; word expander, one character at a time, as a text program would.
+; word expander, one character at a time, as a text program would. It runs
+; on the machine of target/sim65_machine.asm.
 
-        processor 6502
+        include "sim65_machine.asm"     ; sim65's header, chrout, exit
 depackzp = $F0                  ; 6 bytes for the depacker
 expandzp = $F6                  ; 6 bytes for the expander, as it sends
                                 ; its characters to expandput, below
-pstack  = $02                   ; sim65's parameter stack pointer
-load    = $0800
 picture = $A000                 ; where the picture is unpacked to
-simwrite = $FFF7                ; sim65: write(fd, buffer, count in A/X)
-simexit = $FFF9                 ; sim65: exit with the status in A
-
-        org load-12             ; sim65's header: version 2, 6502
-        dc.b "sim65", 2, 0, pstack
-        dc.w load, main
 
 ; Prints character A; the zero byte that ends a message as a line end.
-; Keeps X and Y, as the expander needs.
-putchar stx keepx
-        sty keepy
-        cmp #0
+; Keeps X and Y, as the expander needs, and the decimal flag clear.
+putchar cmp #0
         bne putone
         lda #10
-putone  sta char
-        lda #1                  ; write(1, char, 1): the descriptor and
-        sta load-2              ; the buffer go on the parameter stack,
-        lda #0                  ; which grows down from load
-        sta load-1
-        lda #<char
-        sta load-4
-        lda #>char
-        sta load-3
-        lda #<(load-4)
-        sta pstack
-        lda #>(load-4)
-        sta pstack+1
-        lda #1
-        ldx #0
-        jsr simwrite
-        ldx keepx
-        ldy keepy
-        rts
+putone  jmp chrout
 expandput = putchar
 
+; What the routines depend on comes before them, and they before the code
+; (target/README.md tells why): the text with its dictionary, for which
+; the expander is assembled, then the routines.
+        include "text.dict.asm"
         include "depack_fast.asm"
         include "expand_words.asm"
 
-main    ldx #$FF
-        txs
-        lda #<level1            ; unpack the picture
+main    lda #<level1            ; unpack the picture
         sta depacksrc
         lda #>level1
         sta depacksrc+1
@@ -114,7 +89,7 @@ summed  ldx #said1-said         ; "level1.pck: $xxxx bytes, sum $xxxx"
         sta expandend+1
         jsr expandwords
         lda #0
-        jmp simexit
+        jmp exit
 
 
 ; Prints the text at said + X, up to its zero byte.
@@ -146,11 +121,7 @@ said1   dc.b "level1.pck unpacked to $", 0
 said2   dc.b " bytes, sum of the bytes $", 0
 hexdigits dc.b "0123456789ABCDEF"
 sum     dc.w 0
-keepx   dc.b 0
-keepy   dc.b 0
 keepword dc.b 0
-char    dc.b 0
 
 level1  incbin "level1.pck"
 level1end
-        include "text.dict.asm"

@@ -1,3 +1,4 @@
+; This file is under the zlib licence: see LICENSE in asm-converters.
 ; Fast depacker for the packed stream (doc/packed_stream.md), with the
 ; interface of target/depack_small.asm, so that a program includes either.
 ; No self-modifying code: it runs from ROM as well.
@@ -8,9 +9,10 @@
 ;   depackend  first address after the stream
 ;   depackdst  where the data go; left just past them
 ; Set them and call depack. It clears the decimal flag, changes A, X, Y and
-; the flags, uses 3 bytes of stack besides its return address (the stack
-; must not wrap around past $0100 there), and touches no other memory than
-; the stream and the output.
+; the flags, and touches no other memory than the stream, the output and
+; the stack. It reads a byte it pushed through TSX and an absolute address
+; in page 1, which a stack wrapped around past $0100 would miss: the lowest
+; S it takes at the JSR is in target/README.md, with its size and cycles.
 ;
 ; A truncated stream, whose last run needs bytes past depackend, gets them
 ; from the memory after it: the routine reads at most that one cut run past
@@ -32,7 +34,7 @@
 ; an address from a table. A literal run's bytes are read and written with
 ; the same Y, from 0 up, X counting the passes: depacksrc steps past the
 ; control byte first. A repeat run is written from Y = length - 1 down to 0,
-; so that its loop ends on Y alone. bench/target.sh prints the cycles.
+; so that its loop ends on Y alone.
 
 depacksrc = depackzp
 depackend = depackzp+2

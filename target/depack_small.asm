@@ -1,7 +1,8 @@
-; Small depacker for the packed stream (doc/packed_stream.md): 64 bytes,
-; 56 cycles per byte of a literal run and 31 per byte of a repeat run
-; (bench/target.sh). target/depack_fast.asm has the same interface and is
-; about three times as fast; a program includes one or the other.
+; This file is under the zlib licence: see LICENSE in asm-converters.
+; Small depacker for the packed stream (doc/packed_stream.md).
+; target/depack_fast.asm has the same interface and is about three times as
+; fast; a program includes one or the other. Their sizes, cycles and stack
+; use are in target/README.md.
 ;
 ; Before the include, define depackzp: the first of 6 free zero-page bytes.
 ; They hold three pointers, low byte first:
@@ -9,8 +10,8 @@
 ;   depackend  first address after the stream
 ;   depackdst  where the data go; left just past them
 ; Set them and call depack. It clears the decimal flag, changes A, X, Y
-; and the flags, uses 2 bytes of stack besides its return address, and
-; touches no other memory than the stream and the output.
+; and the flags, and touches no other memory than the stream, the output
+; and the stack.
 ;
 ; The stream is over once depacksrc has reached depackend. A truncated
 ; stream, whose last run needs bytes past depackend, gets them from the

@@ -1,3 +1,4 @@
+; This file is under the zlib licence: see LICENSE in asm-converters.
         SUBROUTINE
 ; Depacker for the packed stream (doc/packed_stream.md) that takes the
 ; stream byte by byte from a routine, so that a loader unpacks as it reads
@@ -9,31 +10,60 @@
 ;               them: at streamend), and streamend, the first address after
 ;               the output;
 ;   depackget   the routine that returns the next byte of the stream in A;
-;               it must return with X and Y as they were;
+;               it must return with X and Y as they were and the decimal
+;               flag clear;
 ; and, to send each byte to a routine instead of writing it to memory,
 ;   depackput   the routine that takes the next byte of the data in A; it
-;               must return with X and Y as they were. streamdst then counts
-;               the bytes, from whatever it was set to up to streamend.
+;               must return with X and Y as they were and the decimal flag
+;               clear. streamdst then counts the bytes, from whatever it was
+;               set to up to streamend.
 ; Set the pointers and call depackstream. It clears the decimal flag,
-; changes A, X, Y and the flags, uses up to 5 bytes of stack besides its
-; return address and what the two routines take, and touches no other memory
-; than the output. The names differ from those of depack_fast.asm and
+; changes A, X, Y and the flags, and touches no other memory than the output
+; and the stack. The names differ from those of depack_fast.asm and
 ; depack_small.asm, so that a program may include this file and one of them.
+; Its size, cycles and stack use are in target/README.md. On the last pass
+; dasm prints which output it assembled: through depackput, or to memory.
 ;
-; It stops as soon as streamdst reaches streamend, also in the middle of a
-; run, and reads the stream no further than the output needs: the rest is
-; left unread. A stream too short for the output, a truncated one, goes
-; unnoticed: depackget must go on returning bytes, $FF say, as unsquashimg
-; writes for the missing ones.
+; It writes (streamend - streamdst) AND $FFFF bytes: it stops as soon as
+; streamdst, stepped after each byte and wrapping from $FFFF to 0, equals
+; streamend, also in the middle of a run. So streamend = 0 ends an output at
+; $FFFF, and streamdst = streamend writes nothing. It reads the stream no
+; further than the output needs: the rest is left unread. A stream too short
+; for the output, a truncated one, goes unnoticed: depackget must go on
+; returning bytes, $FF say, as unsquashimg writes for the missing ones.
 
 streamdst = streamzp
 streamend = streamzp+2
 
+; The output. dasm's IFCONST cannot tell a name never defined from one
+; defined through a name that is not (depackput = putbyte, without
+; putbyte): it is false for both. So where depackput has no value, this
+; gives it 0, which stands for no routine, for the next pass; there the
+; program's own definition, if any, takes it back to no value, and the
+; IF below, which asks dasm for that next pass, then fails the assembly.
+        IFCONST depackput
+streamviaput = depackput != 0
+        IF streamviaput
+        ECHO "depack_stream: output through depackput"
+        ELSE
+        ECHO "depack_stream: output to memory at streamdst"
+        ENDIF
+        ELSE
+streamviaput = 0
+        IF depackput            ; no value: another pass, or the end
+        ENDIF
+depackput = 0
+        ECHO "depack_stream: depackput is defined through a name that is not"
+        ENDIF
+        IFNCONST depackget
+        ECHO "depack_stream: depackget, the routine that gives the stream, is not defined"
+        ENDIF
+
 depackstream
         cld
         ldy #0                  ; Y stays 0
-        jsr .full
-        bcs .done
+        jsr .more
+        bcc .done
 .run    jsr depackget           ; the control byte c
         cmp #$80                ; C := repeat run
         and #$7F
@@ -41,22 +71,22 @@ depackstream
         bcs .repeat
 .literal jsr depackget          ; literal run: length bytes of the stream
         jsr .put
-        bcs .done
+        bcc .done
         dex
         bpl .literal
         bmi .run                ; always
 .repeat jsr depackget           ; repeat run: the value, length times
 .copy   jsr .put
-        bcs .done
+        bcc .done
         dex
         bpl .copy
         bmi .run                ; always
 .done   rts
 
 ; Writes A at streamdst, or sends it to depackput, and steps streamdst; C
-; := streamdst >= streamend. Keeps A.
+; := streamdst differs from streamend. Keeps A.
 .put
-        IFCONST depackput
+        IF streamviaput
         pha
         jsr depackput
         pla
@@ -64,12 +94,15 @@ depackstream
         sta (streamdst),y
         ENDIF
         inc streamdst
-        bne .full
+        bne .more
         inc streamdst+1
-.full   pha
-        lda streamdst
-        cmp streamend
+.more   pha
         lda streamdst+1
-        sbc streamend+1
+        eor streamend+1
+        bne .differ             ; A <> 0
+        lda streamdst
+        eor streamend           ; A = 0 where they are equal
+.differ cmp #1                  ; C := A <> 0
         pla
         rts
+        SUBROUTINE

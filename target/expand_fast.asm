@@ -1,3 +1,4 @@
+; This file is under the zlib licence: see LICENSE in asm-converters.
         SUBROUTINE
 ; Fast expander of the word codes of a text that wordsquash rewrote, with
 ; the interface of target/expand_words.asm and a table of the entries'
@@ -21,7 +22,9 @@
 ;   expanddst   where the expanded text goes; left just past it
 ; Define expandput as well to send each character to that routine instead
 ; of writing it to memory (expanddst is then not used): it is called with
-; the character in A, and must return with X and Y as they were.
+; the character in A, and must return with X and Y as they were and the
+; decimal flag clear. On the last pass dasm prints which output the routine
+; assembled: through expandput, or to memory.
 ;
 ; Call expandinit once, to build the table: it walks wordlengthtbl from
 ; mostusedword0, as wordsquash lays the entries out, and stops at
@@ -31,12 +34,34 @@
 ;
 ; A byte below 96 goes through the loop at .plain with a count in X and the
 ; same Y for the text and the output, so that only a word code or the turn
-; of a page moves the pointers. bench/target.sh prints the cycles.
+; of a page moves the pointers. Its size, cycles and stack use are in
+; target/README.md.
 
 expandsrc  = expandzp
 expandend  = expandzp+2
 expandword = expandzp+4
 expanddst  = expandzp+6
+
+; The output. dasm's IFCONST cannot tell a name never defined from one
+; defined through a name that is not (expandput = putchar, without
+; putchar): it is false for both. So where expandput has no value, this
+; gives it 0, which stands for no routine, for the next pass; there the
+; program's own definition, if any, takes it back to no value, and the
+; IF below, which asks dasm for that next pass, then fails the assembly.
+        IFCONST expandput
+expandviaput = expandput != 0
+        IF expandviaput
+        ECHO "expand_fast: output through expandput"
+        ELSE
+        ECHO "expand_fast: output to memory at expanddst"
+        ENDIF
+        ELSE
+expandviaput = 0
+        IF expandput            ; no value: another pass, or the end
+        ENDIF
+expandput = 0
+        ECHO "expand_fast: expandput is defined through a name that is not"
+        ENDIF
 
         IFCONST wordlengthtbl
         IFNCONST expandentries
@@ -95,7 +120,7 @@ expandwords
         cmp #96
         bcs .code
         ENDIF
-        IFCONST expandput
+        IF expandviaput
         jsr expandput
         ELSE
         sta (expanddst),y
@@ -107,7 +132,7 @@ expandwords
         dec expandend+1
         bne .plain
 .done   tya                     ; the pointers past what Y covered
-        IFNCONST expandput
+        IF !expandviaput
         clc
         adc expanddst
         sta expanddst
@@ -126,7 +151,7 @@ expandwords
         rts
 
 .turn   inc expandsrc+1         ; Y turned to 0: both pointers a page on
-        IFNCONST expandput
+        IF !expandviaput
         inc expanddst+1
         ENDIF
         jmp .count
@@ -135,7 +160,7 @@ expandwords
 .code   sbc #96                 ; C = 1: A := k, the entry's number
         stx expandend           ; the count, while X holds k
         tax
-        IFNCONST expandput
+        IF !expandviaput
         tya                     ; expanddst += Y, the bytes before the code
         clc
         adc expanddst
@@ -154,7 +179,7 @@ expandwords
         sta expandword
         lda expandhi,x
         sta expandword+1
-        IFCONST expandput
+        IF expandviaput
         lda wordlengthtbl,x
         tax                     ; X := length of entry k, 2 to 31
         ldy #0

@@ -1,3 +1,4 @@
+; This file is under the zlib licence: see LICENSE in asm-converters.
 ; Expands the word codes of a text that wordsquash rewrote: copies the bytes
 ; from expandsrc up to expandend, and in place of every byte from 96 up, a
 ; word code, writes the text of dictionary entry byte - 96. The entries are
@@ -14,22 +15,42 @@
 ;   expanddst   where the expanded text goes; left just past it
 ; Define expandput as well to send each character to that routine instead
 ; of writing it to memory (expanddst is then not used): it is called with
-; the character in A, and must return with X and Y as they were.
+; the character in A, and must return with X and Y as they were and the
+; decimal flag clear. On the last pass dasm prints which output the routine
+; assembled: through expandput, or to memory.
 ; Set the pointers and call expandwords. It clears the decimal flag and
 ; changes A, X, Y and the flags.
 ;
-; Cost in cycles, writing to memory (bench/target.sh): 40 for a byte below
-; 96, and 75 + 12 k + 18 L for word code 96 + k whose entry has L
-; characters (the walk over the lengths of the entries before it takes the
-; 12 k), 9 more for each while expandsrc is in the page of expandend. So the
-; most frequent words, which have the lowest codes, are the cheapest. With
-; expandput, the routine's own cycles take the place of the store's.
+; Its size, cycles and stack use are in target/README.md: the walk over
+; the lengths of the entries before entry k makes the most frequent words,
+; which have the lowest codes, the cheapest.
 ; target/expand_fast.asm finds the entries in a table instead.
 
 expandsrc  = expandzp
 expandend  = expandzp+2
 expandword = expandzp+4
 expanddst  = expandzp+6
+
+; The output. dasm's IFCONST cannot tell a name never defined from one
+; defined through a name that is not (expandput = putchar, without
+; putchar): it is false for both. So where expandput has no value, this
+; gives it 0, which stands for no routine, for the next pass; there the
+; program's own definition, if any, takes it back to no value, and the
+; IF below, which asks dasm for that next pass, then fails the assembly.
+        IFCONST expandput
+expandviaput = expandput != 0
+        IF expandviaput
+        ECHO "expand_words: output through expandput"
+        ELSE
+        ECHO "expand_words: output to memory at expanddst"
+        ENDIF
+        ELSE
+expandviaput = 0
+        IF expandput            ; no value: another pass, or the end
+        ENDIF
+expandput = 0
+        ECHO "expand_words: expandput is defined through a name that is not"
+        ENDIF
 
         SUBROUTINE
 expandwords
@@ -51,7 +72,7 @@ expandwords
         cmp #96
         bcs .code
         ENDIF
-        IFCONST expandput
+        IF expandviaput
         jsr expandput
         jmp .next
         ELSE
@@ -85,7 +106,7 @@ expandwords
         tax                     ; X := length of entry k, 2 to 31
         ldy #0
 .char   lda (expandword),y
-        IFCONST expandput
+        IF expandviaput
         jsr expandput
         ELSE
         sta (expanddst),y
@@ -93,7 +114,7 @@ expandwords
         iny
         dex
         bne .char
-        IFCONST expandput
+        IF expandviaput
         ldy #0
         ELSE
         tya                     ; expanddst += length

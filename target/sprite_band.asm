@@ -1,3 +1,4 @@
+; This file is under the zlib licence: see LICENSE in asm-converters.
         SUBROUTINE
 ; Copies one sprite's bytes from a band file of spriteslice back into a
 ; 64-byte sprite block: bytes 18 to 47 from the band planes and byte 63 from
@@ -12,9 +13,10 @@
 ;   bandread   (2 bytes) used while it runs
 ; Set them and call spriteband with A = k, the sprite's number, below N. It
 ; clears the decimal flag, changes A, X, Y, the flags and bandread, and
-; touches no other memory than the 31 bytes of the block. bandfile,
-; bandcount and bandblock stay as they were, so that a program sets
-; bandblock and calls again for the next sprite.
+; touches no other memory than the 31 bytes of the block and the stack.
+; bandfile, bandcount and bandblock stay as they were, so that a program
+; sets bandblock and calls again for the next sprite. Its size, cycles and
+; stack use are in target/README.md.
 
 bandfile  = bandzp
 bandcount = bandzp+2

@@ -3,12 +3,11 @@
 ; a sprite block of its own, in the order of the sprites, and exits with
 ; status 0. Symbols set on dasm's command line (-D):
 ;   COUNT   N, the sprites in the band file, 1 to 256
-;   SKIP    1: call an RTS instead of the routine, for the cycles the
-;           harness takes on its own (default 0)
 ;   CHECK   1: fill the memory outside the program with the pattern of
 ;           sim65.asm first, so that the blocks hold it, and write the whole
 ;           memory at the end; 0: write only the blocks (default 1)
-; The routine is called with the decimal flag set. The blocks lie from
+; SKIP, STACK and SP: see sim65.asm. The routine is called with the
+; decimal flag set. The blocks lie from
 ; sim_out on, 64 bytes each; sim_band and sim_bandend bracket the routine,
 ; for its size.
 
@@ -16,9 +15,6 @@
 bandzp = $F0
 sim_k = $E0                     ; the sprite being copied
 
-        IFNCONST SKIP
-SKIP    = 0
-        ENDIF
         IFNCONST CHECK
 CHECK   = 1
         ENDIF
@@ -32,6 +28,7 @@ sim_bandend
 sim_start
         ldx #$FF
         txs
+        sim_fillstack
         IF CHECK
         jsr sim_prepare
         ENDIF
@@ -49,11 +46,7 @@ sim_start
         sta sim_k
 sim_next
         lda sim_k
-        IF SKIP
-        sim_call sim_none
-        ELSE
         sim_call spriteband
-        ENDIF
         lda bandblock           ; the next block
         clc
         adc #64
@@ -65,16 +58,17 @@ sim_same
         lda sim_k
         cmp #<COUNT
         bne sim_next
+        IFCONST STACK
+        jmp sim_stackdump
+        ELSE
         IF CHECK
         jmp sim_dump
         ELSE
-        lda bandblock
-        ldx bandblock+1
+        lda #<(sim_out+64*COUNT)     ; where the output ends, with SKIP too
+        ldx #>(sim_out+64*COUNT)
         jmp sim_finish
         ENDIF
-
-sim_none
-        rts
+        ENDIF
 
 sim_file
         incbin "sprites.band"

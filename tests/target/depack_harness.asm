@@ -13,21 +13,17 @@
 ;   OUTLO    the low byte of the output's first address, and
 ;   PAD      bytes between the depacker and the stream (INPLACE 0): both
 ;            move runs across page boundaries (default 0)
-;   SKIP     1: set the output pointer without unpacking, for the cycles
-;            the harness takes on its own (default 0)
 ;   CHECK    1: fill the memory outside the program with the pattern of
 ;            sim65.asm first, and write the whole memory at the end; 0:
 ;            write only the output (default 1)
-; The depacker is called with the decimal flag set. 128 bytes of $FF follow
+; SKIP, STACK and SP: see sim65.asm. The depacker is called with the decimal
+; flag set. 128 bytes of $FF follow
 ; the stream in the separate layout.
 ; The labels sim_depack and sim_depackend bracket the depacker, for its size.
 
         processor 6502
 depackzp = $F0
 
-        IFNCONST SKIP
-SKIP    = 0
-        ENDIF
         IFNCONST MARGIN
 MARGIN  = 0
         ENDIF
@@ -43,9 +39,18 @@ CHECK   = 1
 
         include "sim65.asm"
 
+sim_depack
+        IF FAST
+        include "depack_fast.asm"
+        ELSE
+        include "depack_small.asm"
+        ENDIF
+sim_depackend
+
 sim_start
         ldx #$FF
         txs
+        sim_fillstack
         IF CHECK
         jsr sim_prepare
         ENDIF
@@ -61,29 +66,18 @@ sim_start
         sta depackdst
         lda #>sim_out
         sta depackdst+1
-        IF SKIP
-        lda #<(sim_out+SIZE)
-        sta depackdst
-        lda #>(sim_out+SIZE)
-        sta depackdst+1
-        ELSE
         sim_call depack
-        ENDIF
+        IFCONST STACK
+        jmp sim_stackdump
+        ELSE
         IF CHECK
         jmp sim_dump
         ELSE
-        lda depackdst
-        ldx depackdst+1
+        lda #<(sim_out+SIZE)     ; where the output ends, with SKIP too
+        ldx #>(sim_out+SIZE)
         jmp sim_finish
         ENDIF
-
-sim_depack
-        IF FAST
-        include "depack_fast.asm"
-        ELSE
-        include "depack_small.asm"
         ENDIF
-sim_depackend
 
         IF INPLACE
 sim_out = ((sim_depackend + 255) & $FF00) | OUTLO

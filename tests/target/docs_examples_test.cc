@@ -1,9 +1,9 @@
-// Every assembler example of README.md and doc/ (a fenced block marked asm)
-// must assemble and run as written: each is assembled with dasm into the
-// machine of example_machine.asm, next to the data it includes as the
-// converters write them from samples/, run in sim65 from its first byte,
-// and what it unpacked, printed or copied is held to what the routine it
-// includes must give.
+// Every assembler example of target/README.md, README.md and doc/ (a fenced
+// block marked asm) must assemble and run as written: each is a whole
+// program of target/sim65_machine.asm, assembled with dasm next to the data
+// it includes as the converters write them from samples/, run in sim65 with
+// the packed picture as its standard input, and what it writes is held to
+// what the routine it includes must give.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,16 +56,21 @@ std::string LabelStoredIn(const std::string& example, const std::string& pointer
   return std::regex_search(example, m, load) ? m[1].str() : "";
 }
 
+bool Includes(const std::string& example, const std::string& file) {
+  return example.find("include \"" + file + "\"") != std::string::npos;
+}
+
 class TargetDocsTest : public sim::SimTest {};
 
 TEST_F(TargetDocsTest, EveryAsmExampleAssemblesAndRuns) {
-  std::vector<Example> examples = AsmBlocks(PROJECT_DIR "/README.md", "README.md");
+  std::vector<Example> examples = AsmBlocks(PROJECT_DIR "/target/README.md", "target/README.md");
+  ASSERT_FALSE(examples.empty()) << "target/README.md shows no program";
+  for (Example& e : AsmBlocks(PROJECT_DIR "/README.md", "README.md")) examples.push_back(e);
   for (const auto& entry : std::filesystem::directory_iterator(PROJECT_DIR "/doc")) {
     if (entry.path().extension() != ".md") continue;
     for (Example& e : AsmBlocks(entry.path().string(), "doc/" + entry.path().filename().string()))
       examples.push_back(e);
   }
-  ASSERT_GE(examples.size(), 5u);
 
   // The data, converted from samples/ as a Makefile would.
   test::TempDir dir;
@@ -78,7 +83,6 @@ TEST_F(TargetDocsTest, EveryAsmExampleAssemblesAndRuns) {
   const std::string source = test::ReadFile(SAMPLES_DIR "/text.asm");
   ASSERT_EQ(test::Run(WORDSQUASH, {SAMPLES_DIR "/text.asm", dir / "text.dict.asm"}).status, 0);
   ASSERT_EQ(test::Run(SPRITESLICE, {SAMPLES_DIR "/sprites.bin", dir / "sprites.band"}).status, 0);
-  test::WriteFile(dir / "device.bin", test::ReadFile(dir / "level1.pck"));
   // The text the expanders must give: the source with its strings folded.
   test::WriteFile(dir / "folded.asm", "\tprocessor 6502\n\torg 0\n" + plain::FoldStrings(source));
   sim::Program folded = sim::Assemble(dasm_, dir, dir / "folded.asm");
@@ -90,45 +94,23 @@ TEST_F(TargetDocsTest, EveryAsmExampleAssemblesAndRuns) {
   for (const Example& example : examples) {
     SCOPED_TRACE(example.where);
     const std::string& text = example.text;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, std::regex("\\borg \\$([0-9A-Fa-f]{4})"))) << "no org";
-    test::WriteFile(dir / "example.asm", text);
-    // On its own, with the machine's routines at made-up addresses: it must
-    // say what processor it is for and define everything else itself.
-    ASSERT_TRUE(
-        sim::Assemble(dasm_, dir, dir / "example.asm", {{"chrout", 0xFF00}, {"readbyte", 0xFF03}})
-            .ok);
-    sim::Program program = sim::Assemble(dasm_, dir, sim::Harness("example_machine.asm"),
-                                         {{"EXAMPLE", std::stol(m[1].str(), nullptr, 16)}});
+    ASSERT_TRUE(Includes(text, "sim65_machine.asm")) << "not a program of the sim65 machine";
+    test::WriteFile(dir / "main.asm", text);
+    sim::Program program = sim::Assemble(dasm_, dir, dir / "main.asm");
     ASSERT_TRUE(program.ok);
-    test::RunResult run = sim::Simulate(sim65_, program, 20'000'000 + sim::kPrepareCycles);
-    std::string printed;
-    // The example may write anywhere: only the flags it returns with are
-    // checked here, and what it made below.
-    std::string memory =
-        sim::CheckedMemory(program, run, {{0x09, 0x100}, {0x300, 0xFFF0}}, &printed);
-    if (memory.empty()) continue;
-    auto symbol = [&program](const std::string& name) { return program.symbols[name]; };
-    auto range = [&memory](long from, size_t size) {
-      return memory.substr(static_cast<size_t>(from), size);
-    };
+    EXPECT_EQ(program.log.find("INFO:"), std::string::npos) << "labels move: " << program.log;
+    // As a user runs it: sim65 main.bin <level1.pck.
+    test::RunResult run = test::Run("/bin/sh", {"-c", "exec \"$0\" -x 20000000 \"$1\" <\"$2\"",
+                                                sim65_, program.binary, dir / "level1.pck"});
+    ASSERT_EQ(run.status, 0) << run.err;
 
-    if (text.find("\"depack_fast.asm\"") != std::string::npos ||
-        text.find("\"depack_small.asm\"") != std::string::npos) {
+    if (Includes(text, "depack_fast.asm") || Includes(text, "depack_small.asm")) {
       ASSERT_NE(text.find("incbin \"level1.pck\""), std::string::npos) << "unpacks what?";
-      const long end = sim::Word(memory, symbol("depackdst"));
-      EXPECT_EQ(test::FirstDifference(range(end - static_cast<long>(level1.size()), level1.size()),
-                                      level1),
-                -1);
-    } else if (text.find("\"depack_stream.asm\"") != std::string::npos) {
-      ASSERT_NE(text.find("level1.pck"), std::string::npos) << "readbyte reads level1.pck";
-      const long end = sim::Word(memory, symbol("streamdst"));
-      EXPECT_EQ(end, sim::Word(memory, symbol("streamend")));
-      EXPECT_EQ(test::FirstDifference(range(end - static_cast<long>(level1.size()), level1.size()),
-                                      level1),
-                -1);
-    } else if (text.find("\"expand_words.asm\"") != std::string::npos ||
-               text.find("\"expand_fast.asm\"") != std::string::npos) {
+      EXPECT_EQ(test::FirstDifference(run.out, level1), -1);
+    } else if (Includes(text, "depack_stream.asm")) {
+      ASSERT_NE(text.find("depackget = readbyte"), std::string::npos) << "reads what?";
+      EXPECT_EQ(test::FirstDifference(run.out, level1), -1);
+    } else if (Includes(text, "expand_words.asm") || Includes(text, "expand_fast.asm")) {
       const std::string from = LabelStoredIn(text, "expandsrc");
       const std::string to = LabelStoredIn(text, "expandend");
       ASSERT_TRUE(folded.symbols.count(from) && folded.symbols.count(to)) << from << " " << to;
@@ -136,25 +118,24 @@ TEST_F(TargetDocsTest, EveryAsmExampleAssemblesAndRuns) {
           folded_text.substr(static_cast<size_t>(folded.symbols[from]),
                              static_cast<size_t>(folded.symbols[to] - folded.symbols[from]));
       ASSERT_FALSE(expected.empty());
-      if (text.find("expandput = chrout") != std::string::npos) {
-        EXPECT_EQ(test::FirstDifference(printed, expected), -1);
-      } else {
-        const long end = sim::Word(memory, symbol("expanddst"));
-        EXPECT_EQ(test::FirstDifference(
-                      range(end - static_cast<long>(expected.size()), expected.size()), expected),
-                  -1);
-      }
-    } else if (text.find("\"sprite_band.asm\"") != std::string::npos) {
+      EXPECT_EQ(test::FirstDifference(run.out, expected), -1);
+    } else if (Includes(text, "sprite_band.asm")) {
+      std::smatch m;
       ASSERT_TRUE(
           std::regex_search(text, m, std::regex("lda #(\\d+)[^\\n]*\\n\\s*jsr spriteband")));
       const size_t k = std::stoul(m[1].str());
-      const long block = sim::Word(memory, symbol("bandblock"));
-      std::string expected = range(block, 64);             // the machine's pattern or $FF, and
-      expected.replace(18, 30, sprites, 64 * k + 18, 30);  // the sprite's band bytes
+      // The block as the program holds it (the file is its header and then
+      // the memory from the load address), with the sprite's band bytes.
+      const std::string file = test::ReadFile(program.binary);
+      const long load = static_cast<unsigned char>(file[8]) | static_cast<unsigned char>(file[9])
+                                                                  << 8;
+      const std::string block_label = LabelStoredIn(text, "bandblock");
+      ASSERT_TRUE(program.symbols.count(block_label)) << block_label;
+      std::string expected =
+          file.substr(static_cast<size_t>(program.symbols[block_label] - load + 12), 64);
+      expected.replace(18, 30, sprites, 64 * k + 18, 30);
       expected[63] = sprites[64 * k + 63];
-      EXPECT_EQ(range(block, 64), expected);
-      EXPECT_EQ(range(block, 18) + range(block + 48, 15), std::string(33, '\xFF'))
-          << "the block's other bytes";
+      EXPECT_EQ(run.out, expected);
     } else {
       ADD_FAILURE() << "an example of no routine that this test knows";
     }

@@ -1,31 +1,25 @@
 ; A program for the 6502 simulator sim65: expands the word codes of
 ; text.asm, a destination of wordsquash, with target/expand_words.asm or
-; target/expand_fast.asm, and exits with status 0. The expander comes first,
-; so that it reaches the dictionary by forward references. Symbols set on
-; dasm's command line (-D):
+; target/expand_fast.asm, and exits with status 0. Symbols set on dasm's
+; command line (-D):
 ;   FAST   1: target/expand_fast.asm, its table right after the output,
 ;          built by expandinit; 0: target/expand_words.asm (default 0)
 ;   INIT   for FAST 1: 0 to leave out the call of expandinit (default 1)
 ;   PUT    1: send the characters to a routine, which stores them and spoils
 ;          A and the flags; 0: let the expander store them
 ;   SIZE   the size of the expanded text
-;   SKIP   1: set the output pointer without expanding, for the cycles the
-;          harness takes on its own (default 0)
 ;   CHECK  1: fill the memory outside the program with the pattern of
 ;          sim65.asm first, and write the whole memory at the end; 0: write
 ;          only the output (default 1)
-; The routines are called with the decimal flag set. The labels sim_expand
-; and sim_expandend bracket the expander, for its size, and sim_init the
-; code of expandinit in it.
+; SKIP, STACK and SP: see sim65.asm. The routines are called with the
+; decimal flag set. The labels sim_expand and sim_expandend bracket the
+; expander, for its size.
 
         processor 6502
 expandzp = $F0
 sim_putdst = $E0                ; the put routine's own pointer
 sim_puty = $E2                  ; and where it keeps Y
 
-        IFNCONST SKIP
-SKIP    = 0
-        ENDIF
         IFNCONST FAST
 FAST    = 0
         ENDIF
@@ -37,6 +31,19 @@ CHECK   = 1
         ENDIF
 
         include "sim65.asm"
+
+; The text first: the expander is assembled for the dictionary that it
+; finds defined (see target/README.md on the order of the includes).
+sim_text
+        include "text.asm"
+sim_textall
+        IFCONST mostusedword0
+sim_textend = mostusedword0
+sim_entries = sim_textall - wordlengthtbl
+        ELSE
+sim_textend = sim_textall
+sim_entries = 0
+        ENDIF
 
         IF PUT
 expandput
@@ -65,11 +72,16 @@ sim_expandend
 sim_start
         ldx #$FF
         txs
+        sim_fillstack
         IF CHECK
         jsr sim_prepare
         ENDIF
-        IF FAST && INIT
-        sim_call expandinit
+        IF FAST                 ; the table, whatever SKIP says; INIT = 0
+        sed                     ; leaves out only the JSR
+        IF INIT
+        jsr expandinit
+        ENDIF
+        cld
         ENDIF
         lda #<sim_text
         sta expandsrc
@@ -85,39 +97,21 @@ sim_start
         lda #>sim_out
         sta expanddst+1
         sta sim_putdst+1
-        IF SKIP
-        lda #<(sim_out+SIZE)
-        sta expanddst
-        lda #>(sim_out+SIZE)
-        sta expanddst+1
-        ELSE
         sim_call expandwords
-        ENDIF
-        IF PUT && !SKIP
-        lda sim_putdst
-        sta expanddst
-        lda sim_putdst+1
-        sta expanddst+1
-        ENDIF
+        IFCONST STACK
+        jmp sim_stackdump
+        ELSE
         IF CHECK
         jmp sim_dump
         ELSE
-        lda expanddst
-        ldx expanddst+1
+        lda #<(sim_out+SIZE)     ; where the output ends, with SKIP too
+        ldx #>(sim_out+SIZE)
         jmp sim_finish
         ENDIF
-
-sim_text
-        include "text.asm"
-sim_textall
-        IFCONST mostusedword0
-sim_textend = mostusedword0
-sim_entries = sim_textall - wordlengthtbl
-        ELSE
-sim_textend = sim_textall
-sim_entries = 0
         ENDIF
-sim_out = sim_textall
+
+sim_codeend
+sim_out = sim_codeend
 expandtable = sim_out + SIZE
 sim_fill1 = sim_out
 sim_fill1end = sim_out

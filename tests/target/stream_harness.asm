@@ -8,12 +8,13 @@
 ;   SIZE    the size of the output: streamend is sim_out + SIZE
 ;   PUT     1: send the bytes to a routine, which stores them and spoils A
 ;           and the flags; 0: let the depacker store them (default 0)
-;   SKIP    1: set the output pointer without unpacking, for the cycles the
-;           harness takes on its own (default 0)
+;   DST     for PUT 1: what streamdst counts from, up to DST + SIZE AND
+;           $FFFF, the bytes going to sim_out all the same (default sim_out)
 ;   CHECK   1: fill the memory outside the program with the pattern of
 ;           sim65.asm first, and write the whole memory at the end; 0: write
 ;           only the output (default 1)
-; The depacker is called with the decimal flag set. The labels sim_depack
+; SKIP, STACK and SP: see sim65.asm. The depacker is called with the decimal
+; flag set. The labels sim_depack
 ; and sim_depackend bracket it, for its size; sim_devptr is where the device
 ; is at the end.
 
@@ -26,8 +27,8 @@ sim_reg = $E4                   ; where the routines keep Y
         IFNCONST PUT
 PUT     = 0
         ENDIF
-        IFNCONST SKIP
-SKIP    = 0
+        IFNCONST DST
+DST     = sim_out
         ENDIF
         IFNCONST CHECK
 CHECK   = 1
@@ -36,8 +37,8 @@ CHECK   = 1
         include "sim65.asm"
 
 ; The device: the next byte in A, $FF once the stream is over. Keeps X and
-; Y, spoils the flags. 49 cycles a call with the JSR, 53 where the pointer
-; turns a page.
+; Y, spoils the flags. Its cycles are in depack_stream's figures, which
+; target/README.md gives.
 depackget
         sty sim_reg
         lda sim_devptr
@@ -78,6 +79,7 @@ sim_depackend
 sim_start
         ldx #$FF
         txs
+        sim_fillstack
         IF CHECK
         jsr sim_prepare
         ENDIF
@@ -86,34 +88,28 @@ sim_start
         lda #>sim_device
         sta sim_devptr+1
         lda #<sim_out
-        sta streamdst
         sta sim_putdst
         lda #>sim_out
-        sta streamdst+1
         sta sim_putdst+1
-        lda #<(sim_out+SIZE)
-        sta streamend
-        lda #>(sim_out+SIZE)
-        sta streamend+1
-        IF SKIP
-        lda #<(sim_out+SIZE)
+        lda #<DST
         sta streamdst
-        lda #>(sim_out+SIZE)
+        lda #>DST
         sta streamdst+1
-        ELSE
+        lda #<(DST+SIZE)
+        sta streamend
+        lda #>(DST+SIZE)
+        sta streamend+1
         sim_call depackstream
-        ENDIF
+        IFCONST STACK
+        jmp sim_stackdump
+        ELSE
         IF CHECK
         jmp sim_dump
         ELSE
-        IF PUT
-        lda sim_putdst
-        ldx sim_putdst+1
-        ELSE
-        lda streamdst
-        ldx streamdst+1
-        ENDIF
+        lda #<(sim_out+SIZE)     ; where the output ends, with SKIP too
+        ldx #>(sim_out+SIZE)
         jmp sim_finish
+        ENDIF
         ENDIF
 
 sim_device

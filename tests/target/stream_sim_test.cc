@@ -37,8 +37,9 @@ long BytesRead(const std::string& stream, long size) {
 class TargetStreamTest : public sim::SimTest {
  protected:
   // Unpacks the first `size` bytes of `stream` (all of them for -1), and
-  // holds them to unsquashimg's output.
-  void ExpectUnpacksAsUnsquashimg(const std::string& stream, long size = -1) {
+  // holds them to unsquashimg's output. With a `dst` from 0 up, only through
+  // a routine, streamdst counting from `dst`.
+  void ExpectUnpacksAsUnsquashimg(const std::string& stream, long size = -1, long dst = -1) {
     test::TempDir dir;
     test::WriteFile(dir / "stream.pck", stream);
     test::RunResult reference = test::Run(UNSQUASHIMG, {dir / "stream.pck", dir / "expected"});
@@ -48,11 +49,14 @@ class TargetStreamTest : public sim::SimTest {
     size = static_cast<long>(expected.size());
     const long packed = static_cast<long>(stream.size());
     for (long put : {0, 1}) {
+      if (dst >= 0 && !put) continue;
       SCOPED_TRACE(put ? "sent to a routine" : "stored");
-      sim::Program program = sim::Assemble(dasm_, dir, sim::Harness("stream_harness.asm"),
-                                           {{"PACKED", packed}, {"SIZE", size}, {"PUT", put}});
+      sim::Defines defines = {{"PACKED", packed}, {"SIZE", size}, {"PUT", put}};
+      if (dst >= 0) defines.push_back({"DST", dst});
+      sim::Program program = sim::Assemble(dasm_, dir, sim::Harness("stream_harness.asm"), defines);
       ASSERT_TRUE(program.ok);
       const long out = program.symbols["sim_out"];
+      const long end = ((dst >= 0 ? dst : out) + size) & 0xFFFF;
       test::RunResult run =
           sim::Simulate(sim65_, program, 200 * (size + packed) + 10000 + sim::kPrepareCycles);
       std::string memory =
@@ -61,8 +65,8 @@ class TargetStreamTest : public sim::SimTest {
       EXPECT_EQ(
           test::FirstDifference(memory.substr(static_cast<size_t>(out), expected.size()), expected),
           -1);
-      EXPECT_EQ(sim::Word(memory, 0xF0), out + size) << "streamdst";
-      EXPECT_EQ(sim::Word(memory, 0xF2), out + size) << "streamend";
+      EXPECT_EQ(sim::Word(memory, 0xF0), end) << "streamdst";
+      EXPECT_EQ(sim::Word(memory, 0xF2), end) << "streamend";
       EXPECT_EQ(sim::Word(memory, 0xE0) - program.symbols["sim_device"], BytesRead(stream, size))
           << "stream bytes read";
     }
@@ -113,6 +117,26 @@ TEST_F(TargetStreamTest, StopsAtTheEndAddress) {
   for (const auto& c : kCuts) {
     SCOPED_TRACE(c.name);
     ExpectUnpacksAsUnsquashimg(stream, c.size);
+  }
+}
+
+// streamdst counts up to streamend modulo 65536, also across $FFFF: an
+// output may end there (streamend = 0), and one that starts as streamdst
+// equals streamend is empty.
+TEST_F(TargetStreamTest, CountsAcrossTheTopOfMemory) {
+  const std::string stream = Pack(Seq(0, 40) + Rep(60, 0xAA));
+  static const struct {
+    const char* name;
+    long dst;
+    long size;
+  } kCases[] = {
+      {"across $FFFF", 0xFFF0, 32},
+      {"ending at $FFFF", 0xFFC0, 64},
+      {"nothing", 0xFFF0, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ExpectUnpacksAsUnsquashimg(stream, c.size, c.dst);
   }
 }
 
