@@ -145,17 +145,18 @@ TEST(CodecCliTest, FailedWriteEndsTheRunOnAnEndlessSource) {
         SCOPED_TRACE(std::string(p.path) + (pipe ? ", a pipe" : ", /dev/zero") +
                      (full_device ? " into /dev/full" : " under a file size limit"));
         if (full_device && !test::CanOpen("/dev/full")) continue;
+        test::ChildOptions options;
+        options.timeout = kTimeout;
         // The noise, and then a writer that holds the pipe open without
         // writing, until it is killed.
         std::optional<test::Child> producer;
         if (pipe) {
-          producer.emplace(
-              "/bin/sh", std::vector<std::string>{"-c", "exec >" + fifo + "; cat " +
-                                                            (dir / "noise") + "; exec sleep 600"});
+          producer.emplace("/bin/sh",
+                           std::vector<std::string>{"-c", "exec >" + fifo + "; cat " +
+                                                              (dir / "noise") + "; exec sleep 600"},
+                           options);
           ASSERT_TRUE(producer->started());
         }
-        test::ChildOptions options;
-        options.timeout = kTimeout;
         if (!full_device) options.file_size_limit = 4096;
         test::Child child(
             p.path, {pipe ? fifo : "/dev/zero", full_device ? "/dev/full" : dir / "out"}, options);
