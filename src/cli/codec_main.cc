@@ -64,7 +64,7 @@ Outcome Run(int argc, platform::PathChar** argv, Converter convert) {
   source_file.Close();
   bool written = out.Finish();
 
-  if (status == CodecStatus::kReadError || !written) {
+  if (status == CodecStatus::kReadError || status == CodecStatus::kWriteError || !written) {
     // What was written is a part of the output that looks like the whole.
     platform::RemoveDestination();
     return status == CodecStatus::kReadError ? Outcome::kSourceRead : Outcome::kDestinationWrite;

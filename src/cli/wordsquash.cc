@@ -103,16 +103,17 @@ Outcome Run(int argc, platform::PathChar** argv) {
   platform::Reader reader(source);
   platform::DestinationSink destination(destination_file);
   platform::Writer writer(destination, &out_block);
+  PassStatus rewritten = wordsquash::RewriteText(reader, dictionary, writer, &notes);
   // The same bytes as the count, or the dictionary may not fit the text.
-  bool read = wordsquash::RewriteText(reader, dictionary, writer, &notes) == PassStatus::kOk &&
-              notes.bytes == stats.bytes;
-  if (read) wordsquash::AppendTables(dictionary, writer);
+  if (rewritten == PassStatus::kOk && notes.bytes != stats.bytes)
+    rewritten = PassStatus::kReadError;
+  if (rewritten == PassStatus::kOk) wordsquash::AppendTables(dictionary, writer);
   bool written = writer.Finish();
   source_file.Close();
-  if (!read || !written) {
+  if (rewritten != PassStatus::kOk || !written) {
     // What was written is a part of the output that looks like the whole.
     platform::RemoveDestination();
-    return read ? Outcome::kDestinationWrite : Outcome::kSourceRead;
+    return rewritten == PassStatus::kReadError ? Outcome::kSourceRead : Outcome::kDestinationWrite;
   }
   platform::KeepDestination();
   if (notes.flaws.total() > 0) {

@@ -33,13 +33,20 @@ void DepackWindow(Reader& in, Writer& out) {
 }  // namespace
 
 CodecStatus Depack(Reader& in, Writer& out) {
+  // Once a write has failed, nothing more is read (out.Reserve() is where the
+  // writes happen): output that goes nowhere is no reason to wait for a pipe
+  // or to read a device for ever.
   for (;;) {
-    if (in.Fill()) DepackWindow(in, out);
+    if (in.Fill()) {
+      DepackWindow(in, out);
+      if (out.failed()) return CodecStatus::kWriteError;
+    }
     // Near the end of a window, one run at a time, byte by byte.
     int control = in.Get();
     if (control == Reader::kEnd) return in.failed() ? CodecStatus::kReadError : CodecStatus::kOk;
     size_t length = RunLength(static_cast<uint8_t>(control));
     uint8_t* dst = out.Reserve(kMaxRun);
+    if (out.failed()) return CodecStatus::kWriteError;
     if (IsRepeat(static_cast<uint8_t>(control))) {
       int value = in.Get();
       if (value == Reader::kEnd && in.failed()) return CodecStatus::kReadError;

@@ -12,7 +12,9 @@ namespace codec {
 // Returns kOk for a well-formed stream; kTruncated when the stream ends inside
 // a run, after completing that run with kMissingByte so that it reaches the
 // length its control byte announces; kReadError when the source failed, having
-// written the runs decoded before the failure. Write failures are left in `out`.
+// written the runs decoded before the failure; kWriteError when a write into
+// `out` failed, after which the source is read no further, so that an endless
+// one ends there. A write that fails only in out.Finish() is the caller's to see.
 // `out` must buffer at least kMinOutputBuffer bytes.
 CodecStatus Depack(platform::Reader& in, platform::Writer& out);
 

@@ -40,11 +40,13 @@ inline constexpr size_t kMinOutputBuffer = 2 * kMaxRun + 1;
 // three equal bytes in a row costs one control byte per 128 data bytes.
 constexpr uint64_t MaxPackedSize(uint64_t n) { return n + (n + kMaxRun - 1) / kMaxRun; }
 
-// How a pack or unpack ended. Write failures are the Writer's to report.
+// How a pack or unpack ended. A write that fails only when the Writer is
+// finished is the Writer's to report.
 enum class CodecStatus {
-  kOk,         // the whole input was converted
-  kReadError,  // the source failed before its end
-  kTruncated,  // the packed stream ended inside a run; the run was completed with kMissingByte
+  kOk,          // the whole input was converted
+  kReadError,   // the source failed before its end
+  kTruncated,   // the packed stream ended inside a run; the run was completed with kMissingByte
+  kWriteError,  // a write failed; the source was read no further
 };
 
 }  // namespace codec

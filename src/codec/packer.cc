@@ -169,12 +169,15 @@ class Packer {
 
 CodecStatus Pack(Reader& in, Writer& out) {
   Packer packer(out);
-  while (in.Fill()) {
+  // Once a write has failed, no window more is read: output that goes
+  // nowhere is no reason to wait for a pipe or to read a device for ever.
+  while (!out.failed() && in.Fill()) {
     packer.Consume(in.pos(), in.end());
     in.Skip(static_cast<size_t>(in.end() - in.pos()));
   }
   packer.Finish();
-  return in.failed() ? CodecStatus::kReadError : CodecStatus::kOk;
+  if (in.failed()) return CodecStatus::kReadError;
+  return out.failed() ? CodecStatus::kWriteError : CodecStatus::kOk;
 }
 
 }  // namespace codec

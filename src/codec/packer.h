@@ -12,8 +12,10 @@ namespace codec {
 // row become a repeat run; everything else is gathered into literal runs. The
 // runs are those of the byte-at-a-time state machine of the packer (see
 // doc/packed_stream.md), found many bytes at a time.
-// Returns kOk, or kReadError when the source failed; the bytes read before the
-// failure are packed all the same. Write failures are left in `out`.
+// Returns kOk; kReadError when the source failed, the bytes read before the
+// failure being packed all the same; kWriteError when a write into `out`
+// failed, after which the source is read no further, so that an endless one
+// ends there. A write that fails only in out.Finish() is the caller's to see.
 // `out` must buffer at least kMinOutputBuffer bytes.
 CodecStatus Pack(platform::Reader& in, platform::Writer& out);
 

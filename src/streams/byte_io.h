@@ -105,7 +105,9 @@ class Reader {
 
 // Buffered writing into caller-owned storage, flushed to a ByteSink whenever
 // the storage is full. A failed write is remembered, and later bytes are
-// dropped: the caller checks failed() or Finish() once, at the end.
+// dropped, so that a core need not check every Put(): it checks failed()
+// before it reads more of its source, and stops there; Finish() tells of
+// every failure, the last flush's included.
 class Writer {
  public:
   Writer(ByteSink& sink, uint8_t* buffer, size_t capacity)

@@ -340,6 +340,10 @@ PassStatus RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
     }
   };
   for (;;) {
+    // Once a write has failed, nothing more is read: the rest of the text
+    // would go nowhere.
+    if (out.failed()) [[unlikely]]
+      break;
     // Most of the source comes in runs of whole lines, rewritten at once.
     if (lines.NextRun<kIsa>(run_size, &run)) {
       RewriteAction<false> action{dictionary, out.Reserve(MaxRewrittenLength(run.size) + kKeySize)};
@@ -374,7 +378,8 @@ PassStatus RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
   // The last line, when the source does not end with a line end.
   notes->flaws.Note(line);
   notes->bytes = lines.bytes();
-  return source.failed() ? PassStatus::kReadError : PassStatus::kOk;
+  if (source.failed()) return PassStatus::kReadError;
+  return out.failed() ? PassStatus::kWriteError : PassStatus::kOk;
 }
 
 #if PLATFORM_HAS_AVX2

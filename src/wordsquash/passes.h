@@ -21,7 +21,7 @@
 
 namespace wordsquash {
 
-enum class PassStatus { kOk, kReadError };
+enum class PassStatus { kOk, kReadError, kWriteError };
 
 // What the statistics pass counts. Meant to be static: it is large.
 struct Statistics {
@@ -58,7 +58,10 @@ struct RewriteNotes {
 // bytes read and the flaws found. Characters of a string left open at the end
 // of a text line are written folded, in their place. The writer's capacity is
 // at least kMinRewriteBuffer. kReadError when the source fails before its
-// end; what was rewritten up to then has been written.
+// end; what was rewritten up to then has been written. kWriteError when a
+// write into `out` fails: the source is read no further, and `notes` covers
+// only what was read. A write that fails only in out.Finish() is the
+// caller's to see.
 PassStatus RewriteText(platform::Reader& source, const Dictionary& dictionary,
                        platform::Writer& out, RewriteNotes* notes);
 

@@ -208,6 +208,19 @@ inline __m128i FoldSixteen(const uint8_t* p, const uint8_t* keep) {
   v = _mm_xor_si128(v, _mm_and_si128(lower, constant(kFoldConstants.case_bit)));
   return _mm_and_si128(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep)));
 }
+
+// The two lanes of v as a short key. x86-64 moves each straight into a
+// general register; 32-bit x86 has no 64-bit one, and goes through memory.
+inline ShortKey ShortLanes(__m128i v) {
+#if defined(__x86_64__) || defined(_M_X64)
+  return {{static_cast<uint64_t>(_mm_cvtsi128_si64(v)),
+           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)))}};
+#else
+  ShortKey key;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(key.lanes), v);
+  return key;
+#endif
+}
 #endif
 
 inline void FoldKey(const uint8_t* word, size_t size, WordKey* key) {
@@ -235,8 +248,7 @@ inline ShortKey FoldShort(const uint8_t* word, size_t size) {
   assert(size <= kShortWordLength);
 #if PLATFORM_HAS_SSE2
   __m128i v = FoldSixteen(word, kLengthMasks.bytes + kKeySize - size);
-  return {{static_cast<uint64_t>(_mm_cvtsi128_si64(v)),
-           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)))}};
+  return ShortLanes(v);
 #else
   return FoldShortPlain(word, size);
 #endif
@@ -259,8 +271,7 @@ inline ShortKey FoldStored(const uint8_t* word, size_t size) {
   assert(size <= kShortWordLength);
 #if PLATFORM_HAS_SSE2
   __m128i v = FoldSixteen(word, kStoredMasks.rows[size]);
-  return {{static_cast<uint64_t>(_mm_cvtsi128_si64(v)),
-           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)))}};
+  return ShortLanes(v);
 #else
   return FoldShortPlain(word, size < kMinWordLength ? 0 : size);
 #endif

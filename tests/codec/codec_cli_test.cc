@@ -2,6 +2,16 @@
 // what happens to the files.
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <signal.h>
+#include <sys/stat.h>
+#endif
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "cli_run.h"
 #include "codec_util.h"
 #include "test_util.h"
@@ -113,6 +123,57 @@ TEST(CodecCliTest, NamesOutsideAsciiAndDevices) {
     EXPECT_EQ(r.out, "");
   }
 }
+
+#if !defined(_WIN32)
+// Once a write has failed, the program reads no more of its source: it ends
+// at once with the write error and removes its destination, though the
+// source never ends, a device or a pipe whose writer stays. The write fails
+// for a file size limit or on a full device. Each run is killed after a
+// while, should it not end by itself.
+TEST(CodecCliTest, FailedWriteEndsTheRunOnAnEndlessSource) {
+  test::TempDir dir;
+  const std::string fifo = dir / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A megabyte of noise packs, and depacks, to output longer than the
+  // programs buffer before their first write.
+  test::WriteFile(dir / "noise", test::RandomBytes(1 << 20, 256, 9));
+  const std::vector<std::string> names = test::Names(dir.path());
+  const auto kTimeout = std::chrono::seconds(10);
+  for (const Program& p : kPrograms) {
+    for (bool pipe : {false, true}) {
+      for (bool full_device : {false, true}) {
+        SCOPED_TRACE(std::string(p.path) + (pipe ? ", a pipe" : ", /dev/zero") +
+                     (full_device ? " into /dev/full" : " under a file size limit"));
+        if (full_device && !test::CanOpen("/dev/full")) continue;
+        test::ChildOptions options;
+        options.timeout = kTimeout;
+        // The noise, and then a writer that holds the pipe open without
+        // writing, until it is killed.
+        std::optional<test::Child> producer;
+        if (pipe) {
+          producer.emplace("/bin/sh",
+                           std::vector<std::string>{"-c", "exec >" + fifo + "; cat " +
+                                                              (dir / "noise") + "; exec sleep 600"},
+                           options);
+          ASSERT_TRUE(producer->started());
+        }
+        if (!full_device) options.file_size_limit = 4096;
+        test::Child child(
+            p.path, {pipe ? fifo : "/dev/zero", full_device ? "/dev/full" : dir / "out"}, options);
+        ASSERT_TRUE(child.started());
+        test::RunResult r = child.Wait();
+        if (producer) producer->Signal(SIGKILL);
+        EXPECT_FALSE(r.timed_out) << "still running after " << kTimeout.count() << " s";
+        EXPECT_EQ(r.signal, 0);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "outputfile write error\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(test::Names(dir.path()), names);
+      }
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace codec

@@ -78,5 +78,30 @@ TEST(DepackerTest, ReadErrorIsNotTakenForTheEnd) {
   }
 }
 
+// Once a write has failed, the depacker reads no more: on an endless source
+// (a device, a pipe that never closes) it would not end otherwise. Windows
+// of one byte and of a few keep it on the run-by-run path near a window's
+// end, long ones on the path through whole windows.
+TEST(DepackerTest, StopsReadingAtTheFirstFailedWrite) {
+  static const struct {
+    const char* name;
+    std::string pattern;
+  } kCases[] = {
+      {"longest repeats", H("FF 00")},
+      {"longest literals", H("7F") + Seq(0, 128)},
+      {"one-byte literals", H("00")},
+      {"mixed", H("81 07 02 41 42 43 FF 46 7F") + Seq(0, 128)},
+  };
+  for (const auto& c : kCases) {
+    for (size_t window : {size_t{1}, size_t{5}, size_t{65536}}) {
+      SCOPED_TRACE(std::string(c.name) + ", window " + std::to_string(window));
+      size_t read_after;
+      EXPECT_EQ(ConvertIntoFullSink(Depack, c.pattern, window, &read_after),
+                CodecStatus::kWriteError);
+      EXPECT_EQ(read_after, 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace codec

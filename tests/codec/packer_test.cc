@@ -118,5 +118,29 @@ TEST(PackerTest, ReadErrorIsReported) {
   EXPECT_EQ(packed, ReferencePack(data.substr(0, 500)));  // what was read is packed
 }
 
+// Once a write has failed, the packer reads no more: on an endless source
+// (a device, a pipe that never closes) it would not end otherwise. Zeros
+// keep it in repeat state, noise in literal state; windows of one byte and
+// of a few keep it on the byte-at-a-time path, long ones on the fast paths.
+TEST(PackerTest, StopsReadingAtTheFirstFailedWrite) {
+  static const struct {
+    const char* name;
+    std::string pattern;
+  } kCases[] = {
+      {"zeros", Rep(1, 0)},
+      {"noise", test::RandomBytes(1000, 256, 5)},
+      {"short runs", test::RandomBytes(1000, 2, 6)},
+  };
+  for (const auto& c : kCases) {
+    for (size_t window : {size_t{1}, size_t{7}, size_t{65536}}) {
+      SCOPED_TRACE(std::string(c.name) + ", window " + std::to_string(window));
+      size_t read_after;
+      EXPECT_EQ(ConvertIntoFullSink(Pack, c.pattern, window, &read_after),
+                CodecStatus::kWriteError);
+      EXPECT_EQ(read_after, 0u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace codec

@@ -23,6 +23,20 @@ ReadStatus FailingSource::Next(const uint8_t** data, size_t* size) {
   return ReadStatus::kOk;
 }
 
+EndlessSource::EndlessSource(std::string_view pattern, size_t window, size_t limit)
+    : pattern_size_(pattern.size()), window_(window), limit_(limit) {
+  while (repeated_.size() < pattern.size() + window) repeated_.append(pattern);
+}
+
+ReadStatus EndlessSource::Next(const uint8_t** data, size_t* size) {
+  if (windows_ * window_ >= limit_) return ReadStatus::kEnd;
+  ++windows_;
+  *data = reinterpret_cast<const uint8_t*>(repeated_.data()) + offset_;
+  *size = window_;
+  offset_ = (offset_ + window_) % pattern_size_;
+  return ReadStatus::kOk;
+}
+
 void GuardedBlock::Refused() {
   std::fprintf(stderr, "guarded memory of %zu bytes refused by the system\n", size_);
   std::abort();

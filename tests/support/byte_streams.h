@@ -1,13 +1,15 @@
 // Byte sources and sinks for the tests and the fuzz targets: a sink that
-// collects into a string, a source that fails part way, and a source whose
-// every window ends where memory without access begins, so that a core which
-// reads one byte past a window crashes at once.
+// collects into a string, a source that fails part way, a source without end
+// and a sink that takes nothing, and a source whose every window ends where
+// memory without access begins, so that a core which reads one byte past a
+// window crashes at once.
 #ifndef SUPPORT_BYTE_STREAMS_H_
 #define SUPPORT_BYTE_STREAMS_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "byte_io.h"
 
@@ -38,6 +40,45 @@ class FailingSource final : public platform::ByteSource {
   size_t left_;
   const uint8_t* pending_ = nullptr;
   size_t pending_size_ = 0;
+};
+
+// An endless source, as a device or a pipe whose writer never stops:
+// `pattern` again and again, in windows of `window` bytes. It counts the
+// windows it hands out, and ends once it has handed out `limit` bytes, so
+// that a core that never stops reading fails its test instead of hanging it.
+class EndlessSource final : public platform::ByteSource {
+ public:
+  EndlessSource(std::string_view pattern, size_t window, size_t limit);
+  platform::ReadStatus Next(const uint8_t** data, size_t* size) override;
+  size_t windows() const { return windows_; }
+
+ private:
+  std::string repeated_;  // the pattern, long enough for a window from any offset in it
+  size_t pattern_size_;
+  size_t window_;
+  size_t limit_;
+  size_t offset_ = 0;
+  size_t windows_ = 0;
+};
+
+// A sink whose every write fails, as a full disk's. It notes how many
+// windows `source` had handed out when the first write came.
+class FullSink final : public platform::ByteSink {
+ public:
+  explicit FullSink(const EndlessSource& source) : source_(source) {}
+  bool Write(const uint8_t*, size_t) override {
+    if (!written_) windows_at_first_write_ = source_.windows();
+    written_ = true;
+    return false;
+  }
+  bool written() const { return written_; }
+  // The windows that the source handed out after the first write.
+  size_t windows_after_first_write() const { return source_.windows() - windows_at_first_write_; }
+
+ private:
+  const EndlessSource& source_;
+  bool written_ = false;
+  size_t windows_at_first_write_ = 0;
 };
 
 // Memory of `size` bytes followed directly by a page that may not be read:

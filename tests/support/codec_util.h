@@ -52,6 +52,24 @@ inline std::string Convert(CodecStatus (*convert)(platform::Reader&, platform::W
   return output;
 }
 
+// Runs a converter over an endless source, `pattern` again and again in
+// windows of `window` bytes, into a writer of `out_capacity` bytes whose every
+// write fails. Returns its status, and in *read_after the windows it read after
+// the first failed write (SIZE_MAX when no write came). The source ends after
+// 16 MiB, so that a converter that does not stop ends all the same.
+inline CodecStatus ConvertIntoFullSink(CodecStatus (*convert)(platform::Reader&, platform::Writer&),
+                                       std::string_view pattern, size_t window, size_t* read_after,
+                                       size_t out_capacity = 4096) {
+  test::EndlessSource source(pattern, window, size_t{16} << 20);
+  test::FullSink sink(source);
+  platform::Reader in(source);
+  std::string buffer(out_capacity, '\0');
+  platform::Writer out(sink, reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
+  CodecStatus status = convert(in, out);
+  *read_after = sink.written() ? sink.windows_after_first_write() : SIZE_MAX;
+  return status;
+}
+
 }  // namespace codec
 
 #endif  // SUPPORT_CODEC_UTIL_H_

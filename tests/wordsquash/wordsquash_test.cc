@@ -610,6 +610,37 @@ TEST(PassesTest, ReadErrorsAreReported) {
   EXPECT_EQ(run.rewritten, PassStatus::kOk);
 }
 
+// Once a write has failed, the rewrite reads no more of the source. Windows
+// of a byte and of a few take the text line by line; long ones, with a
+// writer as large as the program's, in runs of whole lines.
+TEST(PassesTest, RewriteStopsReadingAtTheFirstFailedWrite) {
+  static Dictionary empty;
+  static RewriteNotes notes;
+  const std::string pattern =
+      "room1: dc.b \"You're in a dark room\",0\n dc.b \"a wordlongerthansixteenbytes\"\n";
+  static const struct {
+    size_t window;
+    size_t capacity;
+  } kCases[] = {
+      {1, kMinRewriteBuffer},
+      {7, kMinRewriteBuffer},
+      {65536, kMinRewriteBuffer},
+      {65536, 256 * 1024},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE("window " + std::to_string(c.window) + ", capacity " + std::to_string(c.capacity));
+    test::EndlessSource source(pattern, c.window, size_t{16} << 20);
+    test::FullSink sink(source);
+    platform::Reader reader(source);
+    std::vector<uint8_t> buffer(c.capacity);
+    platform::Writer writer(sink, buffer.data(), buffer.size());
+    notes = RewriteNotes{};
+    EXPECT_EQ(RewriteText(reader, empty, writer, &notes), PassStatus::kWriteError);
+    ASSERT_TRUE(sink.written());
+    EXPECT_EQ(sink.windows_after_first_write(), 0u);
+  }
+}
+
 // Runs of whole lines are scanned at once, and end in front of any line
 // that only the line-by-line scan takes right. Each kind of such line, among
 // ordinary ones, gives what the line-by-line scan (windows too small for a
