@@ -1,3 +1,4 @@
-// Built against one core alone by the layering tests, which expect it not to
-// compile: a core sees the byte streams and itself, never the system's files.
-#include "files.h"
+// Built against one library alone by the layering tests, which expect it not
+// to compile: LAYERING_PROBE_HEADER names a header of a library that this one
+// must not see, the system's files.h or another core's.
+#include LAYERING_PROBE_HEADER

@@ -14,7 +14,8 @@ inline constexpr int kMaxSprites = 256;                         // blocks the ta
 inline constexpr size_t kTableSize = kBlockSize * kMaxSprites;  // 16384 bytes
 
 // Where sprite blocks come from: a file descriptor in the program, memory in
-// the tests.
+// the tests. Unlike ByteSource (byte_io.h), which lends out windows of its own
+// buffer, it reads into the caller's: the blocks go straight into the table.
 class SpriteSource {
  public:
   virtual ~SpriteSource() = default;
