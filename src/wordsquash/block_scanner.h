@@ -384,12 +384,12 @@ inline uint64_t Span(size_t from, size_t to, size_t b) {
 // its class):
 //
 //   text              x "Go, do+g" y "it"
-//   quotes            __1________1___1__1_
-//   strings           __111111111____111__   PrefixParity(quotes) ^ carry
-//   inside            ___11111111_____11__   strings & ~quotes
-//   separators        _11__11__1_11_11__11
-//   word bytes        ___11__11_1_____11__   inside & ~separators
-//   joiners inside    _________1__________   inside & joiners
+//   quotes            __1________1___1__1
+//   strings           __111111111____111_    PrefixParity(quotes) ^ carry
+//   inside            ___11111111_____11_    strings & ~quotes
+//   separators        _11__11__1_11_11__1
+//   word bytes        ___11__11_1_____11_    inside & ~separators
+//   joiners inside    _________1_________    inside & joiners
 //
 // The words are the runs of word bytes (ForEachWord()): Go, do, g, it. The
 // gaps are what lies between them, less the joiners inside strings, which
@@ -460,7 +460,7 @@ inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t block
 // separator ends no word, so it only joins the run of delimiters:
 //
 //   string (after ")   Go, do+g" y
-//   separators         __11__1_1_1
+//   separators         __11__1_11_
 //   after              1__11__1_11   separators << 1, and the word's start
 //   events             __1___1_1__   separators & ~after, | quotes | joiners
 //

@@ -213,7 +213,8 @@ class Dictionary {
   // it is an entry (the string closed in front of the code and opened behind
   // it), else the folded word itself, as the key lanes of kKeySize bytes
   // (LoadLane()'s order), which may all be written; the first *length bytes
-  // are the rewrite. Words of 17 to 31 characters are rare: plain tests do.
+  // are the rewrite. Words of 17 to 31 characters are rare, so this path
+  // tests whether the word was found, where RewriteShort() below needs no test.
   const uint64_t* Rewrite(const WordKey& key, size_t* length) const {
     size_t row = Lookup(key);
     if (row == 0) {
