@@ -82,10 +82,6 @@ inline void FoldKey(const uint8_t* word, size_t size, WordKey* key);
 inline ShortKey FoldShortPlain(const uint8_t* word, size_t size);
 inline ShortKey FoldShort(const uint8_t* word, size_t size);
 
-// FoldShort() for a word to be stored: one shorter than kMinWordLength gives
-// the blank key.
-inline ShortKey FoldStored(const uint8_t* word, size_t size);
-
 // A word's index hash: each lane offset by its own key, multiplied in pairs.
 // Which words collide depends on the keys, which a source cannot know.
 inline uint32_t Hash(const WordKey& key, const HashSeed& seed);
@@ -239,30 +235,6 @@ inline ShortKey FoldShort(const uint8_t* word, size_t size) {
            static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)))}};
 #else
   return FoldShortPlain(word, size);
-#endif
-}
-
-// For each size up to kShortWordLength, the bytes that the key of a word of
-// that size keeps; a word shorter than kMinWordLength keeps none and folds
-// to the blank key.
-struct StoredMasks {
-  alignas(16) uint8_t rows[kShortWordLength + 1][16] = {};
-  constexpr StoredMasks() {
-    for (size_t size = kMinWordLength; size <= kShortWordLength; ++size) {
-      for (size_t i = 0; i < size; ++i) rows[size][i] = 0xFF;
-    }
-  }
-};
-inline constexpr StoredMasks kStoredMasks;
-
-inline ShortKey FoldStored(const uint8_t* word, size_t size) {
-  assert(size <= kShortWordLength);
-#if PLATFORM_HAS_SSE2
-  __m128i v = FoldSixteen(word, kStoredMasks.rows[size]);
-  return {{static_cast<uint64_t>(_mm_cvtsi128_si64(v)),
-           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)))}};
-#else
-  return FoldShortPlain(word, size < kMinWordLength ? 0 : size);
 #endif
 }
 
