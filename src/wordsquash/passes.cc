@@ -32,7 +32,9 @@
 // The statistics pass counts each word one word late: Prepare() folds and
 // hashes it, and its index entry is read and counted only after the next
 // word has been folded and hashed, so that the work on that word does not
-// wait behind the load of the entry and the tests of what it holds:
+// wait behind the load of the entry and the tests of what it holds. (Much of
+// the counting waits so: the entries of the rarer words are not in the
+// first-level cache.)
 //
 //   Word(w1)            Word(w2)            Word(w3)            Settle()
 //   fold, hash w1       fold, hash w2       fold, hash w3

@@ -24,7 +24,10 @@ inline constexpr size_t kMinWordLength = 2;
 
 // The four keys of the word hash. A program draws them at random when it
 // starts, so that no source can be made whose words all land on one index
-// position; tests use kFixedSeed. The output never depends on them.
+// position; tests use kFixedSeed. The output never depends on them. Under
+// fixed keys, bench/wordsquash.sh's source of 4096 words made to land on one
+// position took about 28 times as long as an ordinary source; under drawn
+// keys it is an ordinary source.
 struct HashSeed {
   uint64_t keys[4];
 };

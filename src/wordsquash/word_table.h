@@ -177,7 +177,14 @@ class WordTable {
   // Words of up to kShortWordLength characters and longer ones have an
   // index each. A position of the first holds the first two lanes of its word,
   // so that the word is found without reading its row, the row (0 for an
-  // empty position) and the low 32 bits of the word's count.
+  // empty position) and the low 32 bits of the word's count: counting a word
+  // reads one entry, and no other memory unless it probes on. An entry is 24
+  // bytes, so that of every eight entries (three cache lines of 64 bytes) six
+  // lie within one line and two straddle two lines. Entries aligned to 32
+  // bytes, each within one line, made the index 512 KiB instead of 384 and
+  // the program no faster (0.98 to 1.03 times as long, in alternating pairs on
+  // bench/wordsquash.sh's 64 MiB source, where two builds of the same code
+  // differed by up to 3 %).
   struct ShortEntry {  // declared above, for Prepared
     uint64_t first;
     uint64_t second;
