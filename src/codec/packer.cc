@@ -7,8 +7,9 @@
 
 // A byte's path through the packer, function by function:
 //
-//   fill     Pack() asks Reader::Fill() for the source's next window: the
-//            bytes of one read, up to 256 KiB, in place (byte_io.h).
+//   fill     Pack() asks Reader::Fill() for the source's next window, in
+//            place: from a file, the bytes of one read of up to 256 KiB
+//            (byte_io.h).
 //   consume  Packer::Consume() takes the window a run at a time, in the state
 //            the window before left (the table below):
 //              repeat state        ConsumeRepeat(): CountEqual() counts the
@@ -86,9 +87,9 @@
 //
 // Each trick below gives the time squashimg takes without it, built without
 // it and timed in alternating pairs with the build that has it (medians of
-// 61 pairs) on bench/codec.sh's data, 256 MiB of picture-like rows and
-// 256 MiB of noise, written to /dev/null. Two builds of the same code
-// differed by up to 3 % there.
+// 61 pairs, in two runs) on bench/codec.sh's data, 256 MiB of picture-like
+// rows and 256 MiB of noise, written to /dev/null. Two builds of the same
+// code differed by up to 3 % there.
 
 namespace codec {
 namespace {
@@ -101,8 +102,8 @@ using platform::Writer;
 // A window this long lets the literal fast path look at, and copy, a whole
 // run's worth of bytes plus the overlap of its 16-byte compares without a
 // bounds check. With StepLiteral() for every literal byte instead (and so no
-// FindTriple() either), squashimg takes 2.16 times as long on the picture
-// data and 7.5 times on the noise.
+// FindTriple() either), squashimg takes 1.7 to 2.2 times as long on the
+// picture data and 4.6 to 7.5 times on the noise.
 constexpr size_t kFastLiteralWindow = kMaxRun + 32;
 static_assert(kFastLiteralWindow >= kMaxRun - 2 + internal::kTripleSlack);
 
@@ -151,8 +152,8 @@ class Packer {
   // A literal run of the bytes a[0, an) followed by b[0, bn). Both copies
   // move a whole run's worth of bytes, a fixed size the compiler turns into a
   // few vector moves; the bytes past the run are overwritten by the next one.
-  // Copying only an and bn bytes instead, squashimg takes 1.12 times as long
-  // on the picture data and 1.13 times on the noise.
+  // Copying only an and bn bytes instead, squashimg takes 1.12 to 1.13 times
+  // as long on the picture data, and 0.99 to 1.13 on the noise.
   // a and b must each be readable for kMaxRun bytes.
   void WriteLiteral(const uint8_t* a, size_t an, const uint8_t* b, size_t bn) {
     assert(an + bn >= 1 && an + bn <= kMaxRun);

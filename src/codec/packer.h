@@ -10,8 +10,9 @@ namespace codec {
 
 // Packs everything `in` delivers into `out`. Three or more equal bytes in a
 // row become a repeat run; everything else is gathered into literal runs. The
-// runs are those of the byte-at-a-time state machine of the packer (see
-// doc/packed_stream.md), found many bytes at a time.
+// runs are those of a byte-at-a-time state machine, whose table opens
+// packer.cc (tests/support/reference_packer.h is its plain form, the tests'
+// oracle), found many bytes at a time.
 // Returns kOk, or kReadError when the source failed; the bytes read before the
 // failure are packed all the same. Write failures are left in `out`.
 // `out` must buffer at least kMinOutputBuffer bytes.
