@@ -2,6 +2,14 @@
 
 #include <cstring>
 
+// A run's path through the depacker: Depack() asks Reader::Fill() for the
+// source's next window (from a file, one read of up to 256 KiB, byte_io.h);
+// DepackWindow() decodes whole runs from it while the longest run surely
+// fits in what is left; the runs near the window's end, which may go on in
+// the next window, are read a byte at a time with Reader::Get(), which also
+// meets the end of the stream and lets Depack() complete a cut run. Each run
+// goes straight into the Writer's storage (Reserve(), Commit()).
+
 namespace codec {
 namespace {
 
@@ -12,6 +20,11 @@ using platform::Writer;
 // (control byte and 128 payload bytes) surely fits in it, so that no run needs
 // a bounds check. Every run writes a full kMaxRun bytes, a fixed size that
 // compiles to a few vector stores, and keeps only its own length of them.
+// Writing only each run's own length instead, unsquashimg takes 1.85 to 1.94
+// times as long on bench/codec.sh's picture data and 1.19 to 1.41 times on
+// its noise (built so and timed in alternating pairs with this build, two
+// runs of 61 pairs, medians, written to /dev/null; two builds of the same
+// code differed by up to 6 % there).
 void DepackWindow(Reader& in, Writer& out) {
   const uint8_t* p = in.pos();
   const uint8_t* const end = in.end();

@@ -21,7 +21,10 @@ inline constexpr size_t kMaxRun = 128;
 inline constexpr uint8_t kRepeatFlag = 0x80;
 // Shortest repeat run the packer starts on its own: two equal bytes stay literal.
 inline constexpr size_t kMinRepeat = 3;
-// What a truncated run is completed with: the end-of-input marker's low eight bits.
+// What a truncated run is completed with: FF, the byte that the simplest
+// depacker, one that writes each byte it reads, writes for a missing one (its
+// read gives the end-of-input value, -1, whose low eight bits are all ones).
+// Depack() gives the same output, although it reads whole windows.
 inline constexpr uint8_t kMissingByte = 0xFF;
 
 // Control byte of a literal run of `length` bytes (1 to kMaxRun).

@@ -5,6 +5,92 @@
 
 #include "run_search.h"
 
+// A byte's path through the packer, function by function:
+//
+//   fill     Pack() asks Reader::Fill() for the source's next window, in
+//            place: from a file, the bytes of one read of up to 256 KiB
+//            (byte_io.h).
+//   consume  Packer::Consume() takes the window a run at a time, in the state
+//            the window before left (the table below):
+//              repeat state        ConsumeRepeat(): CountEqual() counts the
+//                                  bytes equal to the run's value, sixteen
+//                                  at a time (run_search.h).
+//              literal state, at   ConsumeLiteralFast(): FindTriple() finds
+//              least 160 bytes     the first three equal bytes in a row,
+//              left in the window  sixteen places at a time (run_search.h),
+//                                  and the run up to them leaves at once.
+//              literal state, near StepLiteral(), a byte at a time; what is
+//              the window's end    pending there goes on in the next window.
+//   write    WriteLiteral() and WriteRepeat() put a run, its control byte and
+//            payload, straight into the Writer's storage (Reserve(),
+//            Commit()), which writes it out in large page-aligned blocks.
+//   finish   Finish(), at the end of the input, writes what is pending.
+//
+// The runs are those of the plain state machine that decides byte by byte
+// from its state and the two bytes before (tests/support/reference_packer.h,
+// the tests' oracle, which the tests hold this packer to on random and
+// boundary inputs and every window size). Its states are the Packer's
+// members: repeat_, n_ (the bytes pending, or the copies counted) and
+// value_. What a byte c does in each:
+//
+//   state                  byte c                  writes              next state
+//   literal, n = 0..127    c equals the last two   pending[0, n - 2),  repeat, 3 copies of c
+//   (pending_[0, n), no    pending bytes (n >= 2)  if n > 2
+//   three equal in a row)  any other c             -                   literal, n + 1: at 128
+//                                                                      the run leaves: literal, 0
+//   repeat, n = 1..127     c == value_             -                   repeat, n + 1: at 128
+//   copies of value_                                                   the run leaves: repeat, 0
+//   repeat, n = 3..127     c != value_             the repeat run      literal, 1: c
+//   repeat, n = 1 or 2     c != value_             -                   literal, n + 1: n copies
+//                                                                      of value_, then c
+//   repeat, n = 0          any c                   -                   repeat, 1 copy of c
+//   either, at the end of the input                the pending run,    -
+//                                                  if n > 0
+//
+// A full run leaves before the next byte is looked at, so runs break at 128
+// bytes whatever follows. In literal state three equal bytes that the limit
+// cuts stay literal (01 ... 7F, then 00 00 00, gives 7F 01 ... 7F 00, then
+// 01 00 00). In repeat state the state stays repeat,
+// with n_ == 0: the next byte begins a new run whatever it is, and it is a
+// repeat run while equal bytes follow. Only there can a repeat run hold 1 or
+// 2 copies: at the end of the input they leave as they are (129 x 00 gives
+// FF 00 80 00), and a different byte turns them into the start of a literal
+// run (128 x 00, 07, 08 gives FF 00 01 07 08).
+//
+// ConsumeLiteralFast() looks at the literal run being gathered as one row of
+// bytes, counted from the start of the run: the n bytes pending (n_, 0 to
+// 127), then the window w, at least kFastLiteralWindow bytes long:
+//
+//   position  0    1   ...  n-2     n-1     | n     n+1   n+2   ...  127
+//   byte      p0   p1  ...  p(n-2)  p(n-1)  | w[0]  w[1]  w[2]  ...  w[127-n]
+//             pending_[0, n)                | the window: w[i] at position n + i
+//
+// j is the position of the byte that completes the first three equal bytes
+// in a row, the byte at which StepLiteral() would turn to repeat state. It
+// is below 128, as a full run leaves first, so j = 128 stands for none:
+//
+//   j = n          p(n-2)  p(n-1)  w[0]     equal (needs n >= 2)
+//   j = n + 1      p(n-1)  w[0]    w[1]     equal (needs n >= 1)
+//   j = n + 2 + k  w[k]    w[k+1]  w[k+2]   equal: FindTriple(w, 126 - n)
+//                                           gives k, or 126 - n for none
+//
+// With no triple the full run leaves, pending_[0, n) and w[0, 128 - n), and
+// the window moves on by 128 - n. With one, the j - 2 bytes in front of it
+// leave as a literal run (from pending_ alone when j - 2 <= n), the state
+// turns to repeat with the 3 copies of w[j - n], and the window moves on by
+// j - n + 1, past the triple's last byte. For n = 5:
+//
+//   position  0 1 2 3 4 | 5 6 7 8 9 10
+//   byte      A B C D E | F G H H H I     k = 2 (w[2..4]): j = 5 + 2 + 2 = 9
+//   writes    the literal run ABCDEFG (j - 2 = 7 bytes), then state repeat,
+//             3 copies of H; the window moves on by j - n + 1 = 5, to the I.
+//
+// Each trick below gives the time squashimg takes without it, built without
+// it and timed in alternating pairs with the build that has it (medians of
+// 61 pairs, in two runs) on bench/codec.sh's data, 256 MiB of picture-like
+// rows and 256 MiB of noise, written to /dev/null. Two builds of the same
+// code differed by up to 3 % there.
+
 namespace codec {
 namespace {
 
@@ -15,7 +101,9 @@ using platform::Writer;
 
 // A window this long lets the literal fast path look at, and copy, a whole
 // run's worth of bytes plus the overlap of its 16-byte compares without a
-// bounds check.
+// bounds check. With StepLiteral() for every literal byte instead (and so no
+// FindTriple() either), squashimg takes 1.7 to 2.2 times as long on the
+// picture data and 4.6 to 7.5 times on the noise.
 constexpr size_t kFastLiteralWindow = kMaxRun + 32;
 static_assert(kFastLiteralWindow >= kMaxRun - 2 + internal::kTripleSlack);
 
@@ -64,6 +152,8 @@ class Packer {
   // A literal run of the bytes a[0, an) followed by b[0, bn). Both copies
   // move a whole run's worth of bytes, a fixed size the compiler turns into a
   // few vector moves; the bytes past the run are overwritten by the next one.
+  // Copying only an and bn bytes instead, squashimg takes 1.12 to 1.13 times
+  // as long on the picture data, and 0.99 to 1.13 on the noise.
   // a and b must each be readable for kMaxRun bytes.
   void WriteLiteral(const uint8_t* a, size_t an, const uint8_t* b, size_t bn) {
     assert(an + bn >= 1 && an + bn <= kMaxRun);

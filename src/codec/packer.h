@@ -10,8 +10,9 @@ namespace codec {
 
 // Packs everything `in` delivers into `out`. Three or more equal bytes in a
 // row become a repeat run; everything else is gathered into literal runs. The
-// runs are those of the byte-at-a-time state machine of the packer (see
-// doc/packed_stream.md), found many bytes at a time.
+// runs are those of a byte-at-a-time state machine, whose table opens
+// packer.cc (tests/support/reference_packer.h is its plain form, the tests'
+// oracle), found many bytes at a time.
 // Returns kOk; kReadError when the source failed, the bytes read before the
 // failure being packed all the same; kWriteError when a write into `out`
 // failed, after which the source is read no further, so that an endless one

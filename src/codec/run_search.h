@@ -30,6 +30,9 @@ inline size_t FindTriplePlain(const uint8_t* w, size_t limit) {
 }
 
 // The same; reads w[0, limit + kTripleSlack). limit is at most kMaxRun.
+// With FindTriplePlain() instead, squashimg takes 1.17 to 1.25 times as long
+// on bench/codec.sh's picture data and 2.2 to 3.1 times on its noise
+// (measured as packer.cc says).
 inline size_t FindTriple(const uint8_t* w, size_t limit) {
   assert(limit <= kMaxRun);
 #if PLATFORM_HAS_SSE2
@@ -57,7 +60,10 @@ inline size_t CountEqualPlain(const uint8_t* p, size_t max, uint8_t v) {
   return n;
 }
 
-// The same, sixteen bytes at a time while sixteen are left.
+// The same, sixteen bytes at a time while sixteen are left. With
+// CountEqualPlain() instead, squashimg takes 1.13 to 1.22 times as long on
+// bench/codec.sh's picture data (measured as packer.cc says); the noise
+// holds few repeat runs.
 inline size_t CountEqual(const uint8_t* p, size_t max, uint8_t v) {
 #if PLATFORM_HAS_SSE2
   size_t n = 0;

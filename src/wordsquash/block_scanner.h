@@ -47,18 +47,10 @@ template <Isa kIsa = Isa::kSse2>
 inline BlockClasses ClassifyBlock(const uint8_t* p);
 
 // The offset of the first byte `c` in p[0, size), or size when there is none.
-// The fast form reads whole blocks of sixteen: p[0, size + 15) must be
-// readable.
-inline size_t FindBytePlain(const uint8_t* p, size_t size, uint8_t c);
 inline size_t FindByte(const uint8_t* p, size_t size, uint8_t c);
 
-// Bytes after a window's first kMaxLineLength that FindLineEnd() may read.
-inline constexpr size_t kLineEndSlack = 31;
-
 // The offset of the first line end in p[0, kMaxLineLength) when no zero byte
-// stands in front of it, else kMaxLineLength. The fast form reads
-// p[0, kMaxLineLength + kLineEndSlack).
-inline size_t FindLineEndPlain(const uint8_t* p);
+// stands in front of it, else kMaxLineLength. Reads p[0, kMaxLineLength).
 inline size_t FindLineEnd(const uint8_t* p);
 
 // Blocks of 64 bytes that a text line spans at most.
@@ -227,56 +219,19 @@ PLATFORM_TARGET_AVX2 inline BlockClasses ClassifyBlock<Isa::kAvx2>(const uint8_t
 // ---------------------------------------------------------------------------
 // Finding one byte.
 
-inline size_t FindBytePlain(const uint8_t* p, size_t size, uint8_t c) {
+// The library's search. Searches sixteen and thirty-two bytes at a time of
+// our own measured nothing against it (-1 to +3 % of the program's time, in
+// alternating pairs on bench/wordsquash.sh's 64 MiB source, where two builds
+// of the same code differed by up to 4 %): most text is read off the byte
+// classes of whole runs of lines, not searched.
+inline size_t FindByte(const uint8_t* p, size_t size, uint8_t c) {
   const void* hit = std::memchr(p, c, size);
   return hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - p) : size;
 }
 
-// Faster than a library search on the short spans of a text line.
-inline size_t FindByte(const uint8_t* p, size_t size, uint8_t c) {
-#if PLATFORM_HAS_SSE2
-  const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
-  for (size_t i = 0; i < size; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)));
-    if (hits != 0) {
-      size_t at = i + static_cast<size_t>(std::countr_zero(hits));
-      return at < size ? at : size;
-    }
-  }
-  return size;
-#else
-  return FindBytePlain(p, size, c);
-#endif
-}
-
-inline size_t FindLineEndPlain(const uint8_t* p) {
-  size_t n = FindBytePlain(p, kMaxLineLength, kLineEnd);
-  return FindBytePlain(p, n, 0) == n ? n : kMaxLineLength;
-}
-
-// Thirty-two bytes a round, the line end and the zero byte in one mask.
 inline size_t FindLineEnd(const uint8_t* p) {
-#if PLATFORM_HAS_SSE2
-  const __m128i line_end = _mm_set1_epi8(kLineEnd);
-  const __m128i zero = _mm_setzero_si128();
-  for (size_t i = 0; i < kMaxLineLength; i += 32) {
-    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
-    __m128i hit_a = _mm_or_si128(_mm_cmpeq_epi8(a, line_end), _mm_cmpeq_epi8(a, zero));
-    __m128i hit_b = _mm_or_si128(_mm_cmpeq_epi8(b, line_end), _mm_cmpeq_epi8(b, zero));
-    uint32_t hits = static_cast<uint32_t>(_mm_movemask_epi8(hit_a)) |
-                    static_cast<uint32_t>(_mm_movemask_epi8(hit_b)) << 16;
-    if (hits != 0) {
-      size_t at = i + static_cast<size_t>(std::countr_zero(hits));
-      // A zero byte in front of the line end is left to the slow path.
-      return at < kMaxLineLength && p[at] == kLineEnd ? at : kMaxLineLength;
-    }
-  }
-  return kMaxLineLength;
-#else
-  return FindLineEndPlain(p);
-#endif
+  size_t n = FindByte(p, kMaxLineLength, kLineEnd);
+  return FindByte(p, n, 0) == n ? n : kMaxLineLength;
 }
 
 // ---------------------------------------------------------------------------
@@ -384,12 +339,12 @@ inline uint64_t Span(size_t from, size_t to, size_t b) {
 // its class):
 //
 //   text              x "Go, do+g" y "it"
-//   quotes            __1________1___1__1_
-//   strings           __111111111____111__   PrefixParity(quotes) ^ carry
-//   inside            ___11111111_____11__   strings & ~quotes
-//   separators        _11__11__1_11_11__11
-//   word bytes        ___11__11_1_____11__   inside & ~separators
-//   joiners inside    _________1__________   inside & joiners
+//   quotes            __1________1___1__1
+//   strings           __111111111____111_    PrefixParity(quotes) ^ carry
+//   inside            ___11111111_____11_    strings & ~quotes
+//   separators        _11__11__1_11_11__1
+//   word bytes        ___11__11_1_____11_    inside & ~separators
+//   joiners inside    _________1_________    inside & joiners
 //
 // The words are the runs of word bytes (ForEachWord()): Go, do, g, it. The
 // gaps are what lies between them, less the joiners inside strings, which
@@ -460,7 +415,7 @@ inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t block
 // separator ends no word, so it only joins the run of delimiters:
 //
 //   string (after ")   Go, do+g" y
-//   separators         __11__1_1_1
+//   separators         __11__1_11_
 //   after              1__11__1_11   separators << 1, and the word's start
 //   events             __1___1_1__   separators & ~after, | quotes | joiners
 //

@@ -3,6 +3,9 @@
 // rewrite pass notes them by source line; the program lists them after its
 // report. A source line is numbered 1 plus the number of line ends before it;
 // a line longer than a text line keeps its one number in every piece.
+// Noting them costs no time that the machine's noise lets bench/wordsquash.sh
+// show: the pass asks whether a run wrote a code byte once, from its folded
+// words ORed together, and looks at a run line by line only when it may have.
 #ifndef WORDSQUASH_FLAWS_H_
 #define WORDSQUASH_FLAWS_H_
 

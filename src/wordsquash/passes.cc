@@ -15,7 +15,7 @@
 //           Word(). A line that no run takes comes from TextLines::Next() and
 //           goes through ScanText(), and ScanAnyText() when its strings do
 //           not all close (scanner.h).
-//   fold    CountAction::Word(): WordTable::Prepare() -> FoldStored();
+//   fold    CountAction::Word(): WordTable::Prepare() -> FoldShort();
 //           RewriteAction::Word(): FoldShort(). The word's first sixteen
 //           bytes, folded and cut to its length, as two lanes (word_key.h).
 //   hash    HashShort(), whose top bits are the index position:
@@ -32,7 +32,9 @@
 // The statistics pass counts each word one word late: Prepare() folds and
 // hashes it, and its index entry is read and counted only after the next
 // word has been folded and hashed, so that the work on that word does not
-// wait behind the load of the entry and the tests of what it holds:
+// wait behind the load of the entry and the tests of what it holds. (Much of
+// the counting waits so: the entries of the rarer words are not in the
+// first-level cache.)
 //
 //   Word(w1)            Word(w2)            Word(w3)            Settle()
 //   fold, hash w1       fold, hash w2       fold, hash w3
@@ -146,6 +148,11 @@ struct CountAction {
       table->CountWord(word, size);
       return;
     }
+    // Folding one-character words to the blank key instead of this test, so
+    // that no branch depends on the length, measured nothing: -1 to +3 % of
+    // the program's time, in alternating pairs on bench/wordsquash.sh's
+    // 64 MiB source, where two builds of the same code differed by up to 4 %.
+    if (size < kMinWordLength) return;
     WordTable::Prepared next = table->Prepare(word, size);
     table->Count(waiting);
     waiting = next;

@@ -14,7 +14,6 @@ void TextLines::Measure(const uint8_t* text, size_t n, size_t* size) {
 }
 
 bool TextLines::NextPiece(const uint8_t** text, size_t* size) {
-  static_assert(kScanSlack >= kLineEndSlack);
   if (!reader_.Fill()) return false;
   size_t available = static_cast<size_t>(reader_.end() - reader_.pos());
   const uint8_t* start = reader_.pos();

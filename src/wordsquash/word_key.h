@@ -24,7 +24,10 @@ inline constexpr size_t kMinWordLength = 2;
 
 // The four keys of the word hash. A program draws them at random when it
 // starts, so that no source can be made whose words all land on one index
-// position; tests use kFixedSeed. The output never depends on them.
+// position; tests use kFixedSeed. The output never depends on them. Under
+// fixed keys, bench/wordsquash.sh's source of 4096 words made to land on one
+// position took about 28 times as long as an ordinary source; under drawn
+// keys it is an ordinary source.
 struct HashSeed {
   uint64_t keys[4];
 };
@@ -81,10 +84,6 @@ inline void FoldKey(const uint8_t* word, size_t size, WordKey* key);
 // a key, word[0, 16) readable: the plain path and the fast one, as above.
 inline ShortKey FoldShortPlain(const uint8_t* word, size_t size);
 inline ShortKey FoldShort(const uint8_t* word, size_t size);
-
-// FoldShort() for a word to be stored: one shorter than kMinWordLength gives
-// the blank key.
-inline ShortKey FoldStored(const uint8_t* word, size_t size);
 
 // A word's index hash: each lane offset by its own key, multiplied in pairs.
 // Which words collide depends on the keys, which a source cannot know.
@@ -251,29 +250,6 @@ inline ShortKey FoldShort(const uint8_t* word, size_t size) {
   return ShortLanes(v);
 #else
   return FoldShortPlain(word, size);
-#endif
-}
-
-// For each size up to kShortWordLength, the bytes that the key of a word of
-// that size keeps; a word shorter than kMinWordLength keeps none and folds
-// to the blank key.
-struct StoredMasks {
-  alignas(16) uint8_t rows[kShortWordLength + 1][16] = {};
-  constexpr StoredMasks() {
-    for (size_t size = kMinWordLength; size <= kShortWordLength; ++size) {
-      for (size_t i = 0; i < size; ++i) rows[size][i] = 0xFF;
-    }
-  }
-};
-inline constexpr StoredMasks kStoredMasks;
-
-inline ShortKey FoldStored(const uint8_t* word, size_t size) {
-  assert(size <= kShortWordLength);
-#if PLATFORM_HAS_SSE2
-  __m128i v = FoldSixteen(word, kStoredMasks.rows[size]);
-  return ShortLanes(v);
-#else
-  return FoldShortPlain(word, size < kMinWordLength ? 0 : size);
 #endif
 }
 

@@ -12,11 +12,6 @@ void WordTable::Seed(const HashSeed& seed) {
   product_ = seed.keys[2] * seed.keys[3];
   std::memset(short_index_, 0, sizeof short_index_);
   std::memset(long_index_, 0, sizeof long_index_);
-  // The blank key's row, so that overlong words, which take the blank key,
-  // find it among the longer words.
-  WordKey blank = {};
-  uint32_t hash = internal::Hash(blank, seed_);
-  long_index_[Position(hash)] = {Tag(hash) | 1, 0};
 }
 
 size_t WordTable::Store(const WordKey& key, size_t pos) {
@@ -41,7 +36,7 @@ void WordTable::InsertShort(uint64_t first, uint64_t second, size_t pos) {
 
 void WordTable::InsertLong(const WordKey& key, uint32_t tag, size_t pos) {
   size_t row = Store(key, pos);
-  if (row != 0) long_index_[pos] = {tag | static_cast<uint32_t>(row + 1), 1};
+  if (row != 0) long_index_[pos] = {tag | static_cast<uint32_t>(row), 1};
 }
 
 void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {

@@ -12,7 +12,7 @@
 //   index of                  a position holds                      empty
 //   WordTable, up to 16 chars the word's first two lanes, its row    row 0
 //                             and the low 32 bits of its count
-//   WordTable, 17 to 31 chars the hash's low 16 bits above row + 1,  0
+//   WordTable, 17 to 31 chars the hash's low 16 bits above the row, 0
 //                             and the low 32 bits of the count
 //   Dictionary, up to 16      where the entry's short row starts,    0
 //                             in bytes, plus its code's length
@@ -20,9 +20,7 @@
 //
 // Rows number the words: slot s of the word table (counted from 0 in order
 // of first occurrence) is row s + 1, row 0 being the blank key; dictionary
-// entry k is row k + 1, row 0 being a word that no key equals. The index of
-// longer words holds row + 1, so that the blank key's row 0 is told apart
-// from an empty position.
+// entry k is row k + 1, row 0 being a word that no key equals.
 #ifndef WORDSQUASH_WORD_TABLE_H_
 #define WORDSQUASH_WORD_TABLE_H_
 
@@ -60,14 +58,16 @@ class WordTable {
   // byte (a zero byte ends a line's text), with word[0, kKeySize) readable: a
   // stored word's count grows by one; a new word of 2 to 31 characters takes
   // the next free slot with a count of 1, unless every slot is taken. Shorter
-  // and longer words change nothing. No branch depends on the word's length,
-  // which in text is as good as random: such a word is counted on the blank
-  // key, which holds no slot.
+  // and longer words change nothing. (Folding the longer ones to the blank
+  // key instead of the test, so that no branch depends on the length,
+  // measured nothing: -2 to +1 % of the program's time, in alternating pairs
+  // on bench/wordsquash.sh's 64 MiB source, where two builds of the same code
+  // differed by up to 4 %.)
   void CountWord(const uint8_t* word, size_t size) {
-    if (size <= internal::kShortWordLength) return CountShortWord(word, size);
+    if (size < kMinWordLength || size > kMaxWordLength) return;
+    if (size <= internal::kShortWordLength) return Count(Prepare(word, size));
     WordKey key;
-    bool stored = size <= kMaxWordLength;
-    internal::FoldKey(word, stored ? size : 0, &key);
+    internal::FoldKey(word, size, &key);
     Count(key);
   }
 
@@ -75,29 +75,30 @@ class WordTable {
   struct ShortEntry;
 
  public:
-  // CountWord() in two steps for a word of at most kShortWordLength
-  // characters, so that a caller can start on the next word before this one
-  // is counted: Prepare() folds and hashes it; Count() counts it. Words must
-  // be counted in their order.
+  // CountWord() in two steps for a word of kMinWordLength to
+  // kShortWordLength characters, so that a caller can start on the next word
+  // before this one is counted: Prepare() folds and hashes it; Count() counts
+  // it. Words must be counted in their order. Prepare() of size 0 gives the
+  // blank key, whose count is no word's (see CountShort()).
   struct Prepared {
     internal::ShortKey key;
     ShortEntry* first;  // the index position of the first probe
   };
   Prepared Prepare(const uint8_t* word, size_t size) {
-    internal::ShortKey key = internal::FoldStored(word, size);
+    internal::ShortKey key = internal::FoldShort(word, size);
     ShortEntry* first = &short_index_[Position(internal::HashShort(key, seed_, product_))];
     return {key, first};
   }
   void Count(const Prepared& word) { CountShort(word.key, word.first); }
 
-  // Counts one occurrence of `key` (a key of 17 to 31 characters, or blank).
+  // Counts one occurrence of `key`, a key of 17 to 31 characters.
   void Count(const WordKey& key) {
     uint32_t hash = internal::Hash(key, seed_);
     uint32_t tag = Tag(hash);
     for (size_t pos = Position(hash);; pos = (pos + 1) & (kIndexSize - 1)) {
       LongEntry& at = long_index_[pos];
       if (at.tag_row == 0) return InsertLong(key, tag, pos);
-      size_t row = (at.tag_row & kRowMask) - 1;
+      size_t row = at.tag_row & kRowMask;
       if ((at.tag_row & kTagMask) == tag && internal::SameKey(words_[row], key.lanes)) {
         return Increment(&at.count, row);
       }
@@ -137,11 +138,9 @@ class WordTable {
   static size_t Position(uint32_t hash) { return hash >> (32 - kIndexBits); }
   static uint32_t Tag(uint32_t hash) { return hash << 16; }
 
-  // CountWord() for 1 to kShortWordLength characters; a one-character word
-  // becomes the blank key.
-  void CountShortWord(const uint8_t* word, size_t size) { Count(Prepare(word, size)); }
-  // CountShortWord() of the folded `key`, whose first probe is at index
-  // position `first`. The blank key is equal to an empty position, and is
+  // Counts the folded `key` of a word of kMinWordLength to kShortWordLength
+  // characters, whose first probe is at index position `first`. The blank
+  // key, which stands for no word, is equal to an empty position, and is
   // counted there: that count is no word's, and a word stored at that
   // position later starts its own.
   void CountShort(const internal::ShortKey& key, ShortEntry* first) {
@@ -160,8 +159,8 @@ class WordTable {
   static constexpr size_t kIndexSize = size_t{1} << kIndexBits;
   // Row 0 is the blank key; slot s is row s + 1.
   static constexpr size_t kRows = kWordSlots + 1;
-  // A position of the index of longer words holds the row number plus one in
-  // its low 16 bits and the high 16 bits of the word's hash above them, so
+  // A position of the index of longer words holds the row number (1 or more)
+  // in its low 16 bits and the low 16 bits of the word's hash above them, so
   // that a probe reads the word's bytes only when the hashes agree; 0 is an
   // empty position.
   static constexpr uint32_t kTagMask = 0xFFFF0000u;
@@ -178,7 +177,14 @@ class WordTable {
   // Words of up to kShortWordLength characters and longer ones have an
   // index each. A position of the first holds the first two lanes of its word,
   // so that the word is found without reading its row, the row (0 for an
-  // empty position) and the low 32 bits of the word's count.
+  // empty position) and the low 32 bits of the word's count: counting a word
+  // reads one entry, and no other memory unless it probes on. An entry is 24
+  // bytes, so that of every eight entries (three cache lines of 64 bytes) six
+  // lie within one line and two straddle two lines. Entries aligned to 32
+  // bytes, each within one line, made the index 512 KiB instead of 384 and
+  // the program no faster (0.98 to 1.03 times as long, in alternating pairs on
+  // bench/wordsquash.sh's 64 MiB source, where two builds of the same code
+  // differed by up to 3 %).
   struct ShortEntry {  // declared above, for Prepared
     uint64_t first;
     uint64_t second;
@@ -213,7 +219,8 @@ class Dictionary {
   // it is an entry (the string closed in front of the code and opened behind
   // it), else the folded word itself, as the key lanes of kKeySize bytes
   // (LoadLane()'s order), which may all be written; the first *length bytes
-  // are the rewrite. Words of 17 to 31 characters are rare: plain tests do.
+  // are the rewrite. Words of 17 to 31 characters are rare, so this path
+  // tests whether the word was found, where RewriteShort() below needs no test.
   const uint64_t* Rewrite(const WordKey& key, size_t* length) const {
     size_t row = Lookup(key);
     if (row == 0) {

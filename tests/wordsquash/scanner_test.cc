@@ -302,22 +302,30 @@ TEST(ScannerTest, FastPathsStayInsideTheirMargins) {
   auto place = [&](const std::string& bytes, size_t readable) {
     return test::PlaceBeforeGuard(block, bytes, readable);
   };
-  std::string text(kMaxLineLength + kLineEndSlack, 'a');
+  // The searches read nothing past what they search.
+  std::string text(kMaxLineLength, 'a');
   for (size_t line_end = 0; line_end <= text.size(); ++line_end) {
     for (size_t zero : {SIZE_MAX, size_t{0}, line_end - 1, line_end + 1}) {
       std::string bytes = text;
       if (line_end < bytes.size()) bytes[line_end] = '\n';
       if (zero < bytes.size()) bytes[zero] = '\0';
+      size_t expected = kMaxLineLength;  // the first line end, unless a zero byte comes first
+      for (size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+        if (bytes[i] == '\n') {
+          expected = i;
+          break;
+        }
+      }
       const uint8_t* p = place(bytes, bytes.size());
-      ASSERT_EQ(FindLineEnd(p), FindLineEndPlain(p)) << "line end " << line_end << " zero " << zero;
+      ASSERT_EQ(FindLineEnd(p), expected) << "line end " << line_end << " zero " << zero;
     }
   }
   for (size_t size = 0; size <= 48; ++size) {
-    for (size_t hit = 0; hit <= size + 15; ++hit) {
-      std::string bytes = std::string(size + 15, 'a');
+    for (size_t hit = 0; hit <= size; ++hit) {
+      std::string bytes = std::string(size, 'a');
       if (hit < bytes.size()) bytes[hit] = '"';
-      const uint8_t* p = place(bytes, size + 15);
-      ASSERT_EQ(FindByte(p, size, '"'), FindBytePlain(p, size, '"')) << size << " " << hit;
+      const uint8_t* p = place(bytes, size);
+      ASSERT_EQ(FindByte(p, size, '"'), hit) << size;
     }
   }
   for (size_t at = 0; at + 64 <= noise.size(); at += 7) {
