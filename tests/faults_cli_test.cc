@@ -572,6 +572,12 @@ bool HaveStrace() {
 #endif
 }
 
+// strace's first arguments: its trace goes to `log`, and LeakSanitizer, in a
+// checked build, stays off, as it cannot look at a traced program.
+std::vector<std::string> Strace(const std::string& log) {
+  return {"-o", log, "-E", "LSAN_OPTIONS=detect_leaks=0"};
+}
+
 // SIGTERM sent just as the destination comes to be, before a program
 // watches it: just after the open that creates it, or for `spriteslice f f`
 // just after the new file is made (at its fchown); strace sends it there.
@@ -595,8 +601,8 @@ TEST_F(FaultsCliTest, SignalBeforeTheWatchLeavesNoFile) {
     const std::string source = dir_ / c.source;
     const std::string destination = c.same_file ? source : out;
     const std::string before = test::ReadFile(source);
-    std::vector<std::string> args = {"-o", "/dev/null", "-e",
-                                     std::string("inject=") + c.syscall + ":signal=SIGTERM:when=1"};
+    std::vector<std::string> args = Strace("/dev/null");
+    args.insert(args.end(), {"-e", std::string("inject=") + c.syscall + ":signal=SIGTERM:when=1"});
     if (!c.same_file) args.insert(args.end(), {"-P", destination});
     args.insert(args.end(), {c.program, source, destination});
     test::RunResult r = RunChild("/usr/bin/strace", args);
@@ -621,7 +627,8 @@ TEST_F(FaultsCliTest, SignalDuringTheRemovalLeavesNoFile) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.program);
     const std::vector<std::string> run = {c.program, dir_ / c.source, dir_ / "out"};
-    std::vector<std::string> args = {"-o", log, "-e", "trace=%%stat,unlink,unlinkat"};
+    std::vector<std::string> args = Strace(log);
+    args.insert(args.end(), {"-e", "trace=%%stat,unlink,unlinkat"});
     args.insert(args.end(), run.begin(), run.end());
     ASSERT_GT(RunChild("/usr/bin/strace", args, {.file_size_limit = kLimit}).status, 0);
     // The last stat call before the unlink, by its name and its count.
@@ -637,9 +644,10 @@ TEST_F(FaultsCliTest, SignalDuringTheRemovalLeavesNoFile) {
     syscall = lines.back();
     const auto count = std::count(lines.begin(), lines.end(), syscall);
     std::filesystem::remove(log);
-    args = {"-o", "/dev/null",
-            "-e", "trace=" + syscall,
-            "-e", "inject=" + syscall + ":signal=SIGTERM:when=" + std::to_string(count)};
+    args = Strace("/dev/null");
+    args.insert(args.end(),
+                {"-e", "trace=" + syscall, "-e",
+                 "inject=" + syscall + ":signal=SIGTERM:when=" + std::to_string(count)});
     args.insert(args.end(), run.begin(), run.end());
     test::RunResult r = RunChild("/usr/bin/strace", args, {.file_size_limit = kLimit});
     EXPECT_EQ(r.signal, SIGTERM);
