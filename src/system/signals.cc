@@ -76,6 +76,9 @@ Opened OpenWatched(const PathChar* path, unsigned mode, File source, File* file)
     *file = StandardOutput();
     return Opened::kStandardOutput;
   }
+  // One destination at a time: the last one watched is let go, with its
+  // lock, before this one is opened.
+  KeepDestination();
   for (int reopens = 0;; ++reopens) {
     SignalsHeld held;
     bool fifo_waits = false;

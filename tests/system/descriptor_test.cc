@@ -89,6 +89,30 @@ TEST(DescriptorTest, WritingOpensWithoutEmptying) {
   EXPECT_TRUE(CloseFile(null));
 }
 
+// The lock of one open file keeps every other open of the file from it,
+// in this program too, until every duplicate of the holder is closed; and a
+// cut empties the file wherever it is written.
+TEST(DescriptorTest, LockStaysWithEveryDuplicate) {
+  test::TempDir dir;
+  test::WriteFile(dir / "f", "older");
+  File holder = Writing(dir / "f");
+  File other = Writing(dir / "f");
+  ASSERT_TRUE(holder.is_open());
+  ASSERT_TRUE(other.is_open());
+  ASSERT_EQ(LockFile(holder, LockWait::kNoWait), Lock::kTaken);
+  EXPECT_EQ(LockFile(other, LockWait::kNoWait), Lock::kBusy);
+  File copy = Duplicate(holder);
+  ASSERT_TRUE(copy.is_open());
+  EXPECT_TRUE(Put(holder, "new bytes"));
+  EXPECT_TRUE(CloseFile(holder));
+  EXPECT_EQ(LockFile(other, LockWait::kNoWait), Lock::kBusy);
+  EXPECT_TRUE(CutFile(copy));
+  EXPECT_EQ(test::ReadFile(dir / "f"), "");
+  EXPECT_TRUE(CloseFile(copy));
+  EXPECT_EQ(LockFile(other, LockWait::kWait), Lock::kTaken);
+  EXPECT_TRUE(CloseFile(other));
+}
+
 TEST(DescriptorTest, CreateNewFileNeverTakesOneOver) {
   test::TempDir dir;
   test::WriteFile(dir / "taken", "kept");
