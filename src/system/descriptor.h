@@ -1,14 +1,16 @@
 // The descriptor layer: the one place where the programs' files meet the
 // system. Opening (with the retry after a signal), reading, writing all of a
-// buffer, closing, and which file an open file is. Every result is reported,
-// never acted on: what a failure means is the caller's policy. The
-// converters' file side (files.h), spriteslice's file access and the watched
-// destination (signals.h) are built on it.
+// buffer, cutting, locking, closing, which file an open file is, and the
+// place where a file is found again. Every result is reported, never acted
+// on: what a failure means is the caller's policy. The converters' file side
+// (files.h), spriteslice's file access and the watched destination
+// (signals.h) are built on it.
 //
 // One interface, one implementation per system: descriptor_posix.cc
-// (descriptors, fstat() and lstat()) and descriptor_windows.cc (handles from
-// CreateFileW, ReadFile and WriteFile, so that no C runtime text mode touches
-// a byte; the volume serial number and file index for identities).
+// (descriptors, fstat(), flock() and the *at() calls) and
+// descriptor_windows.cc (handles from CreateFileW, ReadFile and WriteFile,
+// so that no C runtime text mode touches a byte; the volume serial number
+// and file index for identities).
 #ifndef SYSTEM_DESCRIPTOR_H_
 #define SYSTEM_DESCRIPTOR_H_
 
@@ -159,9 +161,9 @@ struct Place {
 // Fills `place` with where the name `path` leads, with the symbolic links at
 // its end followed (a link to a link, up to 40), so that the place is the
 // file's own name, not a link's. On POSIX systems the file need not exist.
-// False when that fails (a folder that does not open, a loop of links); nothing is held open
-// then. Compare IdentifyAt() with the file opened at `path`: a link may
-// change in between.
+// False when that fails (a folder that does not open, a loop of links);
+// nothing is held open then. Compare IdentifyAt() with the file opened at
+// `path`: a link may change in between.
 bool FindPlace(const PathChar* path, Place* place);
 
 // Closes what `place` holds open; it names nothing then.
