@@ -105,6 +105,8 @@ TEST_F(OpenErrorsCliTest, FailuresLeaveTheFilesAsTheyWere) {
        kAll},
       {"standard output is the source, as /proc/self/fd/1", "src", "/proc/self/fd/1",
        End::kStandardOutput, kAll},
+      {"standard output is the source, as /dev//stdout", "src", "/dev//stdout",
+       End::kStandardOutput, kAll},
   };
   // Root may write a read-only file.
   const bool read_only_writable = test::CanOpenForWriting(dir_ / "read_only");

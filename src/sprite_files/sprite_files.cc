@@ -7,10 +7,8 @@
 namespace spriteslice {
 namespace {
 
-void SetTarget(BandFileTarget* target, platform::File file, const platform::PathChar* path,
-               bool standard_output) {
+void SetTarget(BandFileTarget* target, platform::File file, bool standard_output) {
   target->file = file;
-  target->written_path = path;
   target->replaces_source = false;
   target->standard_output = standard_output;
 }
@@ -18,38 +16,20 @@ void SetTarget(BandFileTarget* target, platform::File file, const platform::Path
 }  // namespace
 
 bool OpenBandFile(const platform::PathChar* path, platform::File source, BandFileTarget* target) {
-  bool same = false;
-  if (platform::NamesStandardOutput(path)) {
-    // Standard output as it is, at its offset and in its own append mode,
-    // never emptied; as the source it would take the band file behind the
-    // sprite blocks, so it is refused then.
-    if (!platform::CompareFiles(source, platform::StandardOutput(), &same) || same) return false;
-    SetTarget(target, platform::StandardOutput(), path, true);
-    return true;
+  platform::File file;
+  switch (platform::OpenWatched(path, 0600, source, &file)) {
+    case platform::Opened::kFile:
+      SetTarget(target, file, false);
+      return true;
+    case platform::Opened::kStandardOutput:
+      SetTarget(target, file, true);
+      return true;
+    case platform::Opened::kSource:
+      return OpenReplacement(path, source, file, target);
+    case platform::Opened::kFailed:
+      return false;
   }
-  // Opened without emptying, compared with the source, and only then cut: a
-  // check by name before opening could be raced, this one cannot.
-  platform::File file = platform::OpenForWriting(path, 0600);
-  if (!file.is_open()) return false;
-  if (!platform::CompareFiles(source, file, &same)) {
-    platform::CloseFile(file);
-    return false;
-  }
-  if (same) {
-    if (!OpenReplacement(path, source, file, target)) return false;
-    platform::WatchDestination(target->written_path, target->file);
-    return true;
-  }
-  // Watched before it is cut, so that a signal from here on removes it
-  // rather than leaving it empty; a regular file starts empty.
-  platform::WatchDestination(path, file);
-  if (!platform::EmptyFile(file)) {
-    platform::KeepDestination();
-    platform::CloseFile(file);
-    return false;
-  }
-  SetTarget(target, file, path, false);
-  return true;
+  return false;  // not reached: the switch names every outcome
 }
 
 bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size) {
@@ -61,7 +41,13 @@ bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size) {
   bool closed = target->standard_output || platform::CloseFile(target->file);
   target->file = platform::File{};
   if (!written || !closed) return false;
-  return !target->replaces_source || platform::RenameOver(target->new_file, target->replaced_file);
+  if (!target->replaces_source) return true;
+  // A signal between the rename and the keep would cut the file that now
+  // stands for the source.
+  platform::SignalsHeld held;
+  if (!platform::RenameAt(target->new_file, target->replaced)) return false;
+  platform::KeepDestination();
+  return true;
 }
 
 bool DescriptorSource::Read(uint8_t* into, size_t capacity, size_t* got) {

@@ -10,8 +10,7 @@
 // for the owner only (0600); the band file may be the source itself, and then
 // replaces it whole, or not at all, through a new file and a rename; the band
 // file goes out in one write request. Of the platform it takes only the
-// descriptor layer, the entry point, the names of standard output and the
-// watched destination.
+// descriptor layer, the entry point and the watched destination.
 //
 // sprite_files.cc holds the rules alike on every system; sprite_replacement_posix.cc
 // and sprite_replacement_windows.cc make the new file that replaces the source, each
@@ -31,47 +30,46 @@ namespace spriteslice {
 // Where the band file goes. Large: keep it in static storage.
 struct BandFileTarget {
   platform::File file;  // open for writing only
-  // The file the bytes go to: the destination path, or new_file.
-  const platform::PathChar* written_path = nullptr;
   // Set when the destination is the source itself, under any name: the band
-  // file is written to new_file, a new file in the folder of replaced_file
-  // with the source's owner, group (where the system allows) and
-  // permissions, flushed to the disk and renamed over replaced_file once it
-  // is complete. replaced_file is the destination path with every symbolic
-  // link resolved: a hard link in another folder is replaced there, and the
-  // source's own name keeps the sprite blocks.
+  // file is written to new_file, a new file in the folder of replaced with
+  // the source's owner, group (where the system allows) and permissions,
+  // flushed to the disk and renamed over replaced once it is complete.
+  // replaced is where the destination path leads, symbolic links followed:
+  // a hard link in another folder is replaced there, and the source's own
+  // name keeps the sprite blocks.
   bool replaces_source = false;
-  // Set when the destination names standard output (/dev/stdout and the
-  // like): file is standard output as it is, written at its offset and in
-  // its own append mode, and never closed.
+  // Set when the destination is standard output, under any name: file is
+  // standard output as it is, written at its offset and in its own append
+  // mode, and never closed.
   bool standard_output = false;
-  platform::PathChar new_file[platform::kMaxPathChars] = {};
-  platform::PathChar replaced_file[platform::kMaxPathChars] = {};
+  platform::Place new_file;
+  platform::Place replaced;
 };
 
-// Opens `path` for the band file, for writing only, so that a FIFO waits for
-// its reader and a write-only file (mode 0200) opens. A missing file is
-// created (mode 0600 on POSIX systems; on Windows, which has no modes, a file
-// that is not read-only); a regular file is watched as the destination
-// (platform::WatchDestination()) and then cut to length 0, unless it is the
-// file that `source` reads, which stays as it is (see BandFileTarget; the
-// new file is watched then). Devices and pipes are opened as they are; a
-// name of standard output (platform::NamesStandardOutput()) gives standard
-// output, unless it is the source. Returns false when the file cannot be
+// Opens `path` for the band file as platform::OpenWatched() does, for
+// writing only, so that a FIFO waits for its reader and a write-only file
+// (mode 0200) opens. A missing file is created with mode 0600 on POSIX
+// systems (on Windows, which has no modes, a file that is not read-only).
+// The file that `source` reads, under any name, stays as it is: a new file
+// replaces it (see BandFileTarget) and is watched then. Standard output is
+// refused when it is the source. Returns false when the file cannot be
 // opened, when the identity of either cannot be read, or when the new file
 // cannot be made; nothing is watched then.
 bool OpenBandFile(const platform::PathChar* path, platform::File source, BandFileTarget* target);
 
 // Writes all `size` bytes of `bytes` to the target, closes it, and renames
-// the new file over the source when it replaces the source. Returns false
-// when a write, the close or the rename fails; target->written_path then
-// holds a part of the band file or nothing, and is the caller's to remove.
+// the new file over the source when it replaces the source, keeping the
+// watched destination (platform::KeepDestination()) with the signals held,
+// so that the renamed file is never taken for a part of one. Returns false
+// when a write, the close or the rename fails; the watched file then holds a
+// part of the band file or nothing, and is the caller's to remove.
 bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size);
 
 // Makes the new file that replaces the source `source`, which `same` (open
-// on the destination `path`) is, and fills `target` for it; closes `same`.
-// Returns false when the new file cannot be made. One implementation per
-// system, used by OpenBandFile().
+// on the destination `path`) is, watches it (platform::WatchNewFile()) and
+// fills `target` for it; closes `same`. The signals are held from before
+// the new file is made until it is watched. Returns false when the new file
+// cannot be made. One implementation per system, used by OpenBandFile().
 bool OpenReplacement(const platform::PathChar* path, platform::File source, platform::File same,
                      BandFileTarget* target);
 

@@ -1,40 +1,73 @@
-// The new file that replaces spriteslice's source, on POSIX systems: made by
-// mkostemp() beside the file, with the source's owner, group and mode.
+// The new file that replaces spriteslice's source, on POSIX systems: made
+// beside the file, in its folder's descriptor, under a name that no file
+// has, with the source's owner, group and mode.
+#include <errno.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 
+#include "signals.h"
 #include "sprite_files.h"
 
 namespace spriteslice {
 namespace {
 
-// The new file's name in the replaced file's folder. Its length does not
-// depend on the replaced file's name, which may already be as long as the
-// file system takes. mkostemp() replaces the six X with characters that make
-// a new name.
+// The new file's name in the replaced file's folder, the six X replaced by
+// letters and digits. Its length does not depend on the replaced file's
+// name, which may already be as long as the file system takes.
 constexpr char kNewFileName[] = ".spriteslice-XXXXXX";
+constexpr size_t kFirstX = sizeof kNewFileName - 7;
+
+// How many names are tried before the folder counts as full of them.
+constexpr int kMaxTries = 100;
+
+// Fills the six X of `name` from `*state`, which it moves on (a 64-bit
+// linear congruential step): new letters at each call.
+void FillName(uint64_t* state, char* name) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  *state = *state * 6364136223846793005u + 1442695040888963407u;
+  uint64_t bits = *state >> 16;
+  for (size_t i = 0; i < 6; ++i, bits /= sizeof kLetters - 1) {
+    name[kFirstX + i] = kLetters[bits % (sizeof kLetters - 1)];
+  }
+}
 
 }  // namespace
 
 bool OpenReplacement(const char* path, platform::File source, platform::File same,
                      BandFileTarget* target) {
   // The rename must land on the file itself, not on a symbolic link to it,
-  // and the new file must be in the file's folder, on its file system.
-  bool resolved = platform::ResolvePath(path, same, target->replaced_file, platform::kMaxPathChars);
+  // and the new file must be in the file's folder, on its file system: the
+  // place where the path leads, which must be the file opened there.
+  platform::FileIdentity opened;
+  platform::FileIdentity there;
+  bool placed = platform::Identify(same, &opened) && platform::FindPlace(path, &target->replaced) &&
+                platform::IdentifyAt(target->replaced, &there) && platform::SameFile(there, opened);
   platform::CloseFile(same);
   struct stat source_stat;
-  if (!resolved || fstat(static_cast<int>(source.id), &source_stat) != 0) return false;
-  const char* slash = std::strrchr(target->replaced_file, '/');
-  if (slash == nullptr) return false;  // realpath() gives an absolute path
-  size_t folder = static_cast<size_t>(slash - target->replaced_file) + 1;
-  if (folder + sizeof kNewFileName > platform::kMaxPathChars) return false;
-  std::memcpy(target->new_file, target->replaced_file, folder);
-  std::memcpy(target->new_file + folder, kNewFileName, sizeof kNewFileName);
-  int fd = mkostemp(target->new_file, O_CLOEXEC);
+  if (!placed || fstat(static_cast<int>(source.id), &source_stat) != 0) return false;
+  platform::Place& made = target->new_file;
+  std::memcpy(made.name, kNewFileName, sizeof kNewFileName);
+  int folder = static_cast<int>(target->replaced.folder.id);
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  uint64_t state = static_cast<uint64_t>(now.tv_nsec) ^ static_cast<uint64_t>(now.tv_sec) << 20 ^
+                   static_cast<uint64_t>(getpid()) << 40;
+  // Held from before the file is made until it is watched: a signal between
+  // would leave it.
+  platform::SignalsHeld held;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < kMaxTries; ++tries) {
+    FillName(&state, made.name);
+    // O_EXCL: a file of that name, or a link there, whoever made it, is
+    // never taken over.
+    fd = openat(folder, made.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
   if (fd < 0) return false;
   // The band file takes the source's owner and group where the system lets
   // this user give them (root may; others may give a group they are in),
@@ -45,13 +78,14 @@ bool OpenReplacement(const char* path, platform::File source, platform::File sam
   }
   if (fchmod(fd, source_stat.st_mode & 0777) != 0) {
     close(fd);
-    unlink(target->new_file);
+    unlinkat(folder, made.name, 0);
     return false;
   }
+  made.folder = target->replaced.folder;
   target->file = platform::File{fd};
-  target->written_path = target->new_file;
   target->replaces_source = true;
   target->standard_output = false;
+  platform::WatchNewFile(made, target->file);
   return true;
 }
 

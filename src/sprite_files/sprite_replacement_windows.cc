@@ -3,6 +3,7 @@
 // that name is.
 #include <windows.h>
 
+#include "signals.h"
 #include "sprite_files.h"
 
 namespace spriteslice {
@@ -10,32 +11,39 @@ namespace spriteslice {
 bool OpenReplacement(const wchar_t* path, platform::File, platform::File same,
                      BandFileTarget* target) {
   // The file's own full name, links resolved: the rename lands on it, and
-  // the new file is made in its folder.
-  bool resolved = platform::ResolvePath(path, same, target->replaced_file, platform::kMaxPathChars);
+  // the new file is made in its folder. It must be the file opened at the
+  // path.
+  platform::FileIdentity opened;
+  platform::FileIdentity there;
+  bool placed = platform::Identify(same, &opened) && platform::FindPlace(path, &target->replaced) &&
+                platform::IdentifyAt(target->replaced, &there) && platform::SameFile(there, opened);
   platform::CloseFile(same);
-  if (!resolved) return false;
+  if (!placed) return false;
   // The new file goes beside it, under a name whose length does not depend
   // on the file's: "\.spriteslice-<process id in hex>.tmp".
+  const wchar_t* replaced = target->replaced.name;
   size_t folder = 0;
-  for (size_t i = 0; target->replaced_file[i] != 0; ++i) {
-    if (target->replaced_file[i] == L'\\') folder = i + 1;
+  for (size_t i = 0; replaced[i] != 0; ++i) {
+    if (replaced[i] == L'\\') folder = i + 1;
   }
   constexpr wchar_t kPrefix[] = L".spriteslice-";
   constexpr size_t kNameRoom = sizeof kPrefix / sizeof kPrefix[0] - 1 + 8 + 4 + 1;
   if (folder == 0 || folder + kNameRoom > platform::kMaxPathChars) return false;
-  wchar_t* at = target->new_file;
-  for (size_t i = 0; i < folder; ++i) *at++ = target->replaced_file[i];
+  wchar_t* at = target->new_file.name;
+  for (size_t i = 0; i < folder; ++i) *at++ = replaced[i];
   for (const wchar_t* p = kPrefix; *p != 0; ++p) *at++ = *p;
   DWORD id = GetCurrentProcessId();
   for (int shift = 28; shift >= 0; shift -= 4) *at++ = L"0123456789abcdef"[(id >> shift) & 15];
   for (const wchar_t* p = L".tmp"; *p != 0; ++p) *at++ = *p;
   *at = 0;
-  // A file of that name, whoever made it, is never taken over.
-  target->file = platform::CreateNewFile(target->new_file);
+  // Held from before the file is made until it is watched. A file of that
+  // name, whoever made it, is never taken over.
+  platform::SignalsHeld held;
+  target->file = platform::CreateNewFile(target->new_file.name);
   if (!target->file.is_open()) return false;
-  target->written_path = target->new_file;
   target->replaces_source = true;
   target->standard_output = false;
+  platform::WatchNewFile(target->new_file, target->file);
   return true;
 }
 

@@ -1,14 +1,16 @@
 // The descriptor layer: the one place where the programs' files meet the
 // system. Opening (with the retry after a signal), reading, writing all of a
-// buffer, closing, and which file an open file is. Every result is reported,
-// never acted on: what a failure means is the caller's policy. The
-// converters' file side (files.h), spriteslice's file access and the watched
-// destination (signals.h) are built on it.
+// buffer, cutting, locking, closing, which file an open file is, and the
+// place where a file is found again. Every result is reported, never acted
+// on: what a failure means is the caller's policy. The converters' file side
+// (files.h), spriteslice's file access and the watched destination
+// (signals.h) are built on it.
 //
 // One interface, one implementation per system: descriptor_posix.cc
-// (descriptors, fstat() and lstat()) and descriptor_windows.cc (handles from
-// CreateFileW, ReadFile and WriteFile, so that no C runtime text mode touches
-// a byte; the volume serial number and file index for identities).
+// (descriptors, fstat(), flock() and the *at() calls) and
+// descriptor_windows.cc (handles from CreateFileW, ReadFile and WriteFile,
+// so that no C runtime text mode touches a byte; the volume serial number
+// and file index for identities).
 #ifndef SYSTEM_DESCRIPTOR_H_
 #define SYSTEM_DESCRIPTOR_H_
 
@@ -37,16 +39,26 @@ enum class FifoOpen { kWait, kNoWait };
 File OpenForReading(const PathChar* path, FifoOpen fifo);
 
 // Opens `path` for writing only, neither emptied nor moved from its start,
-// so that a FIFO waits for its reader and a file of mode 0200 opens. A
-// missing file is created, with `mode` less the umask on POSIX systems
-// (Windows has no modes: the file is not read-only). Returns no file when the
-// open fails.
-File OpenForWriting(const PathChar* path, unsigned mode);
+// so that a file of mode 0200 opens, and never waits: a FIFO without a
+// reader is not opened and sets `*fifo_waits` (POSIX systems; it is false
+// otherwise). A missing file is created, with `mode` less the umask on POSIX
+// systems (Windows has no modes: the file is not read-only). Returns no file
+// when the open fails.
+File OpenForWriting(const PathChar* path, unsigned mode, bool* fifo_waits);
+
+// Opens the FIFO `path` for writing only, waiting for its reader; creates
+// nothing. Returns no file when the open fails.
+File OpenFifoForWriting(const PathChar* path);
 
 // Creates `path` for writing only (mode 0600 less the umask on POSIX
 // systems); an existing file of that name, whoever made it, makes the call
 // fail. Returns no file then.
 File CreateNewFile(const PathChar* path);
+
+// Makes standard input, output and error of a program started with any of
+// them closed the null device, so that no file that the program opens takes
+// their place and is taken for them. Called once, first.
+void OpenClosedStandardStreams();
 
 // The program's standard output.
 File StandardOutput();
@@ -68,23 +80,33 @@ bool EmptyFile(File file);
 // Flushes what was written to `file` to the disk. False when that fails.
 bool SyncFile(File file);
 
+// Cuts the regular file `file` to length 0, wherever it is written. False
+// when that fails. Safe in a signal handler on POSIX systems.
+bool CutFile(File file);
+
+// A second descriptor or handle of the same open file, at the same offset
+// and with the same lock (LockFile()), which stays until both are closed.
+// No file when that fails.
+File Duplicate(File file);
+
+// The outcome of LockFile().
+enum class Lock {
+  kTaken,  // this open file holds the lock
+  kBusy,   // another open file holds it (only without waiting)
+  kNone,   // the file system keeps no locks: none is held
+};
+
+// Takes the exclusive advisory lock of the regular file `file` (flock() on
+// POSIX systems; on Windows LockFileEx() of one byte far past any data, so
+// that no read or write of the file meets it). kWait waits for the holder to
+// let go. The lock goes when the last descriptor or handle of the open file
+// is closed, also when the program is killed.
+enum class LockWait { kWait, kNoWait };
+Lock LockFile(File file, LockWait wait);
+
 // Closes `file`. False when closing reports an error, which for a file that
 // was written can mean data that never reached the disk.
 bool CloseFile(File file);
-
-// Puts the file `from` in the place of `to`, which it replaces. False when
-// that fails; both names are then as they were.
-bool RenameOver(const PathChar* from, const PathChar* to);
-
-// Removes the name `path`. False when that fails. Safe in a signal handler
-// on POSIX systems.
-bool RemoveFile(const PathChar* path);
-
-// Writes the full name of `file`, opened at `path`, with every symbolic link
-// resolved, into `resolved` (`capacity` characters, kMaxPathChars at least).
-// POSIX systems resolve the path (realpath()), Windows the handle
-// (GetFinalPathNameByHandleW()). False when that fails.
-bool ResolvePath(const PathChar* path, File file, PathChar* resolved, size_t capacity);
 
 // What kind of file an identity is of.
 enum class FileType : uint8_t {
@@ -115,11 +137,6 @@ struct FileIdentity {
 // either way.
 bool Identify(File file, FileIdentity* identity);
 
-// Fills `identity` for what `path` itself names now: a symbolic link there
-// is not followed (kLink). False as for Identify(). Safe in a signal handler
-// on POSIX systems.
-bool IdentifyPath(const PathChar* path, FileIdentity* identity);
-
 // True when two identities are of one file, under whatever names.
 inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.device == b.device && a.inode == b.inode;
@@ -130,6 +147,40 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 // case. A device or a pipe without an identity (Windows) is no other file.
 // False when an identity cannot be read: either might then be the other.
 bool CompareFiles(File a, File b, bool* same);
+
+// Where a file is, so that it is found again, removed or replaced however
+// deep its folder lies: on POSIX systems an open folder and the file's name
+// in it, which no length of the folder's path limits; on Windows the file's
+// full name (\\?\...), which the system takes up to kMaxPathChars
+// characters long. Large: keep it in static storage.
+struct Place {
+  File folder;  // POSIX systems; no file on Windows
+  PathChar name[kMaxPathChars] = {};
+};
+
+// Fills `place` with where the name `path` leads, with the symbolic links at
+// its end followed (a link to a link, up to 40), so that the place is the
+// file's own name, not a link's. On POSIX systems the file need not exist.
+// False when that fails (a folder that does not open, a loop of links);
+// nothing is held open then. Compare IdentifyAt() with the file opened at
+// `path`: a link may change in between.
+bool FindPlace(const PathChar* path, Place* place);
+
+// Closes what `place` holds open; it names nothing then.
+void ClosePlace(Place* place);
+
+// Fills `identity` for what `place` names now: a symbolic link there is not
+// followed (kLink). False as for Identify(). Safe in a signal handler on
+// POSIX systems.
+bool IdentifyAt(const Place& place, FileIdentity* identity);
+
+// Removes the name `place`. False when that fails. Safe in a signal handler
+// on POSIX systems.
+bool RemoveAt(const Place& place);
+
+// Puts the file `from` in the place of `to`, which it replaces. False when
+// that fails; both names are then as they were.
+bool RenameAt(const Place& from, const Place& to);
 
 // Owns an open file and closes it when it goes out of scope, so that every
 // early return closes it too. For files that are only read, whose close

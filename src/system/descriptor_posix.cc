@@ -1,11 +1,13 @@
 // The descriptor layer on POSIX systems: open(), read(), write() and close(),
-// each retried where a signal interrupts it, and fstat() and lstat() for
-// identities (device and inode).
+// each retried where a signal interrupts it, fstat() and fstatat() for
+// identities (device and inode), flock() for the lock, and the *at() calls
+// for a place: an open folder and a name in it.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
-#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +16,20 @@
 namespace platform {
 namespace {
 
-static_assert(kMaxPathChars >= PATH_MAX, "realpath() fills up to PATH_MAX bytes");
+static_assert(kMaxPathChars > PATH_MAX, "a place's name holds a link's text");
+
+// How a folder of a place is opened: only to look names up in it, which
+// O_PATH (Linux) and O_SEARCH allow in a folder that may not be read.
+#if defined(O_PATH)
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#elif defined(O_SEARCH)
+constexpr int kFolderFlags = O_SEARCH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// The most symbolic links that FindPlace() follows, as Linux does.
+constexpr int kMaxLinks = 40;
 
 int Fd(File file) { return static_cast<int>(file.id); }
 
@@ -65,13 +80,36 @@ File OpenForReading(const char* path, FifoOpen fifo) {
   return file;
 }
 
-File OpenForWriting(const char* path, unsigned mode) {
-  return Open(path, O_WRONLY | O_CREAT, static_cast<mode_t>(mode));
+File OpenForWriting(const char* path, unsigned mode, bool* fifo_waits) {
+  // O_NONBLOCK: a FIFO without a reader fails with ENXIO rather than wait;
+  // taken off again once open, so that writes wait as usual.
+  File file = Open(path, O_WRONLY | O_CREAT | O_NONBLOCK, static_cast<mode_t>(mode));
+  *fifo_waits = !file.is_open() && errno == ENXIO;
+  if (!file.is_open()) return file;
+  int flags = fcntl(Fd(file), F_GETFL);
+  if (flags < 0 || fcntl(Fd(file), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(Fd(file));
+    return File{};
+  }
+  return file;
 }
+
+File OpenFifoForWriting(const char* path) { return Open(path, O_WRONLY, 0); }
 
 File CreateNewFile(const char* path) { return Open(path, O_WRONLY | O_CREAT | O_EXCL, 0600); }
 
 File StandardOutput() { return File{STDOUT_FILENO}; }
+
+void OpenClosedStandardStreams() {
+  // The lowest free number is the one taken: each closed stream in turn.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    // Without a null device (a bare chroot) the root folder holds the
+    // number: nothing can be read from or written to it.
+    if (null < 0) open("/", O_RDONLY | O_DIRECTORY);
+  }
+}
 
 ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got) {
   for (;;) {
@@ -109,6 +147,28 @@ bool EmptyFile(File file) {
   return status == 0;
 }
 
+bool CutFile(File file) {
+  int status;
+  do {
+    status = ftruncate(Fd(file), 0);
+  } while (status != 0 && errno == EINTR);
+  return status == 0;
+}
+
+File Duplicate(File file) {
+  int fd = fcntl(Fd(file), F_DUPFD_CLOEXEC, 0);
+  return fd < 0 ? File{} : File{fd};
+}
+
+Lock LockFile(File file, LockWait wait) {
+  int status;
+  do {
+    status = flock(Fd(file), LOCK_EX | (wait == LockWait::kWait ? 0 : LOCK_NB));
+  } while (status != 0 && errno == EINTR);
+  if (status == 0) return Lock::kTaken;
+  return errno == EWOULDBLOCK ? Lock::kBusy : Lock::kNone;
+}
+
 bool SyncFile(File file) {
   int status;
   do {
@@ -123,26 +183,65 @@ bool CloseFile(File file) {
   return close(Fd(file)) == 0;
 }
 
-bool RenameOver(const char* from, const char* to) { return rename(from, to) == 0; }
+bool FindPlace(const char* path, Place* place) {
+  // The text still to look up, and the link's text read into it.
+  static char link[kMaxPathChars];
+  size_t length = strlen(path);
+  place->folder = File{};
+  if (length == 0 || length >= kMaxPathChars) return false;
+  memcpy(place->name, path, length + 1);
+  int folder = AT_FDCWD;
+  for (int links = 0;; ++links) {
+    // The folder part is looked up from the folder so far, the name in it.
+    char* slash = strrchr(place->name, '/');
+    if (slash != nullptr) {
+      *slash = 0;
+      int next = openat(folder, slash == place->name ? "/" : place->name, kFolderFlags);
+      if (folder != AT_FDCWD) close(folder);
+      folder = next;
+      if (folder < 0) return false;
+      memmove(place->name, slash + 1, strlen(slash + 1) + 1);
+    }
+    if (place->name[0] == 0) break;  // a path that ends in a slash names no file
+    ssize_t got = readlinkat(folder, place->name, link, sizeof link - 1);
+    if (got < 0 && (errno == EINVAL || errno == ENOENT)) {
+      // Not a link, or nothing yet: this is the place.
+      if (folder == AT_FDCWD) folder = open(".", kFolderFlags);
+      if (folder < 0) return false;
+      place->folder = File{folder};
+      return true;
+    }
+    if (got <= 0 || links == kMaxLinks) break;
+    memcpy(place->name, link, static_cast<size_t>(got));
+    place->name[got] = 0;
+  }
+  if (folder != AT_FDCWD) close(folder);
+  return false;
+}
 
-bool RemoveFile(const char* path) { return unlink(path) == 0; }
+void ClosePlace(Place* place) {
+  if (place->folder.is_open()) close(Fd(place->folder));
+  place->folder = File{};
+}
 
-bool ResolvePath(const char* path, File, char* resolved, size_t capacity) {
-  return capacity >= PATH_MAX && realpath(path, resolved) != nullptr;
+bool IdentifyAt(const Place& place, FileIdentity* identity) {
+  struct stat st;
+  identity->type = FileType::kUnknown;
+  if (fstatat(Fd(place.folder), place.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  Fill(st, identity);
+  return true;
+}
+
+bool RemoveAt(const Place& place) { return unlinkat(Fd(place.folder), place.name, 0) == 0; }
+
+bool RenameAt(const Place& from, const Place& to) {
+  return renameat(Fd(from.folder), from.name, Fd(to.folder), to.name) == 0;
 }
 
 bool Identify(File file, FileIdentity* identity) {
   struct stat st;
   identity->type = FileType::kUnknown;
   if (fstat(Fd(file), &st) != 0) return false;
-  Fill(st, identity);
-  return true;
-}
-
-bool IdentifyPath(const char* path, FileIdentity* identity) {
-  struct stat st;
-  identity->type = FileType::kUnknown;
-  if (lstat(path, &st) != 0) return false;
   Fill(st, identity);
   return true;
 }

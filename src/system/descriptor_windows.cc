@@ -73,14 +73,34 @@ File OpenForReading(const wchar_t* path, FifoOpen) {
 }
 
 // OPEN_ALWAYS rather than CREATE_ALWAYS, which would empty the file at once
-// and refuses an existing hidden one.
-File OpenForWriting(const wchar_t* path, unsigned) {
+// and refuses an existing hidden one. A named pipe opens at once or not at
+// all.
+File OpenForWriting(const wchar_t* path, unsigned, bool* fifo_waits) {
+  *fifo_waits = false;
   return Open(path, GENERIC_WRITE, OPEN_ALWAYS);
 }
+
+File OpenFifoForWriting(const wchar_t* path) { return Open(path, GENERIC_WRITE, OPEN_EXISTING); }
 
 File CreateNewFile(const wchar_t* path) { return Open(path, GENERIC_WRITE, CREATE_NEW); }
 
 File StandardOutput() { return File{reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))}; }
+
+void OpenClosedStandardStreams() {
+  // A program started without a stream has no handle for it, or one that
+  // names nothing in this process and that a file opened later could take.
+  for (DWORD stream : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    HANDLE handle = GetStdHandle(stream);
+    DWORD flags;
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+        GetHandleInformation(handle, &flags)) {
+      continue;
+    }
+    HANDLE null = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (null != INVALID_HANDLE_VALUE) SetStdHandle(stream, null);
+  }
+}
 
 ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got) {
   DWORD n = 0;
@@ -110,26 +130,56 @@ bool EmptyFile(File file) {
 
 bool SyncFile(File file) { return FlushFileBuffers(Handle(file)) != 0; }
 
+// The end of the file is set without the file pointer, which the program's
+// writes go on from.
+bool CutFile(File file) {
+  FILE_END_OF_FILE_INFO end = {};
+  return SetFileInformationByHandle(Handle(file), FileEndOfFileInfo, &end, sizeof end) != 0;
+}
+
+File Duplicate(File file) {
+  HANDLE process = GetCurrentProcess();
+  HANDLE copy;
+  if (!DuplicateHandle(process, Handle(file), process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+    return File{};
+  }
+  return FromHandle(copy);
+}
+
+Lock LockFile(File file, LockWait wait) {
+  // One byte at 2^63 - 2^32, past any file that a disk holds: an exclusive
+  // lock of Windows keeps other programs from reading and writing what it
+  // covers, and this one covers nothing.
+  OVERLAPPED at = {};
+  at.OffsetHigh = 0x7FFFFFFF;
+  DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait == LockWait::kWait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+  if (LockFileEx(Handle(file), flags, 0, 1, 0, &at)) return Lock::kTaken;
+  return GetLastError() == ERROR_LOCK_VIOLATION ? Lock::kBusy : Lock::kNone;
+}
+
 bool CloseFile(File file) { return CloseHandle(Handle(file)) != 0; }
 
-bool RenameOver(const wchar_t* from, const wchar_t* to) {
-  return MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING) != 0;
+// A place is the file's full name, links resolved, from a handle opened
+// through them: the \\?\ form that the calls below take at any length.
+bool FindPlace(const wchar_t* path, Place* place) {
+  place->folder = File{};
+  // No access asked: the name is all that is wanted; FILE_FLAG_BACKUP_SEMANTICS
+  // opens a folder too.
+  HANDLE handle =
+      CreateFileW(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  DWORD length =
+      GetFinalPathNameByHandleW(handle, place->name, kMaxPathChars, FILE_NAME_NORMALIZED);
+  CloseHandle(handle);
+  return length != 0 && length < kMaxPathChars;
 }
 
-bool RemoveFile(const wchar_t* path) { return DeleteFileW(path) != 0; }
+void ClosePlace(Place* place) { place->name[0] = 0; }
 
-bool ResolvePath(const wchar_t*, File file, wchar_t* resolved, size_t capacity) {
-  DWORD room = static_cast<DWORD>(capacity < kMaxPathChars ? capacity : kMaxPathChars);
-  DWORD length = GetFinalPathNameByHandleW(Handle(file), resolved, room, FILE_NAME_NORMALIZED);
-  return length != 0 && length < room;
-}
-
-bool Identify(File file, FileIdentity* identity) { return Describe(Handle(file), false, identity); }
-
-bool IdentifyPath(const wchar_t* path, FileIdentity* identity) {
+bool IdentifyAt(const Place& place, FileIdentity* identity) {
   // FILE_FLAG_OPEN_REPARSE_POINT: a symbolic link at the path is looked at
   // itself, not followed; FILE_FLAG_BACKUP_SEMANTICS opens a folder too.
-  HANDLE handle = CreateFileW(path, FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+  HANDLE handle = CreateFileW(place.name, FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   identity->type = FileType::kUnknown;
   if (handle == INVALID_HANDLE_VALUE) return false;
@@ -137,5 +187,13 @@ bool IdentifyPath(const wchar_t* path, FileIdentity* identity) {
   CloseHandle(handle);
   return known;
 }
+
+bool RemoveAt(const Place& place) { return DeleteFileW(place.name) != 0; }
+
+bool RenameAt(const Place& from, const Place& to) {
+  return MoveFileExW(from.name, to.name, MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool Identify(File file, FileIdentity* identity) { return Describe(Handle(file), false, identity); }
 
 }  // namespace platform

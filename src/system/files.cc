@@ -36,41 +36,24 @@ File OpenRegularSource(const PathChar* path, FileIdentity* identity) {
 }
 
 File OpenDestination(const PathChar* path, File source) {
-  bool same = false;
-  if (NamesStandardOutput(path)) {
-    // Written through the descriptor as it is, at its offset and in its own
-    // append mode, never emptied or cut: it may hold what came before.
-    return CompareFiles(source, StandardOutput(), &same) && !same ? StandardOutput() : File{};
+  File file;
+  switch (OpenWatched(path, 0666, source, &file)) {
+    case Opened::kFile:
+    case Opened::kStandardOutput:
+      return file;
+    case Opened::kSource:
+      CloseFile(file);
+      return File{};
+    case Opened::kFailed:
+      return File{};
   }
-  // Opened without emptying, compared with the source, and only then
-  // emptied: a check by name before opening could be raced, this one cannot.
-  // Case-insensitive names, hard links and symbolic links all end at the same
-  // identity.
-  File file = OpenForWriting(path, 0666);
-  if (!file.is_open()) return file;
-  if (!CompareFiles(source, file, &same) || same) {
-    CloseFile(file);
-    return File{};
-  }
-  // Watched before it is emptied, so that a signal from here on removes it
-  // rather than leaving it empty. A regular file starts empty, so that a run
-  // that is killed leaves a short file, never the new bytes in front of the
-  // old file's tail; devices and pipes have no length to cut.
-  WatchDestination(path, file);
-  if (!EmptyFile(file)) {
-    KeepDestination();
-    CloseFile(file);
-    return File{};
-  }
-  return file;
+  return File{};  // not reached: the switch names every outcome
 }
 
 bool CloseDestination(File file) {
   // Standard output stays open for the lines that follow.
   return file.id == StandardOutput().id || CloseFile(file);
 }
-
-void CloseSource(File file) { CloseFile(file); }
 
 ReadStatus FileSource::Next(const uint8_t** data, size_t* size) {
   if (failed_) return ReadStatus::kReadError;

@@ -29,25 +29,20 @@ File OpenSource(const PathChar* path);
 // source cannot be read twice with the same bytes.
 File OpenRegularSource(const PathChar* path, FileIdentity* identity);
 
-// Opens `path` for writing: created when absent (with the permissions a new
-// file gets by default: mode 0666 less the umask on POSIX systems), watched
-// (WatchDestination()) and then emptied when it is a regular file, so that a
-// run that dies leaves nothing of the older file, and one that is
-// interrupted leaves no file. Returns no file when it cannot be opened, or
-// when it is the very file that `source` reads, through any name: a hard or
-// symbolic link, or on Windows a name that differs in case, or when its
-// identity cannot be read. In those cases the file is left as it was and
-// nothing is watched. Devices (/dev/null, nul) and pipes are opened as they
-// are. A name of standard output (NamesStandardOutput()) gives
-// StandardOutput() itself, as it is: neither emptied nor moved to its start.
+// Opens `path` for writing, as OpenWatched() does with the permissions that
+// a new file gets by default (mode 0666 less the umask on POSIX systems):
+// created when absent, locked, watched and emptied when it is a regular
+// file; devices (/dev/null, nul) and pipes as they are; standard output,
+// under any name that leads to it, as it is. Returns no file when it cannot
+// be opened, or when it is the very file that `source` reads, through any
+// name: a hard or symbolic link, or on Windows a name that differs in case,
+// or when its identity cannot be read. In those cases the file is left as it
+// was and nothing is watched.
 File OpenDestination(const PathChar* path, File source);
 
 // Closes a file opened by OpenDestination(); standard output stays open.
 // False when the close fails.
 bool CloseDestination(File file);
-
-// Closes a file opened for reading; errors there lose nothing.
-void CloseSource(File file);
 
 // Reads blocks from an open file into caller-owned storage.
 class FileSource final : public ByteSource {

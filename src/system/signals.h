@@ -3,10 +3,11 @@
 // must not outlive a run that fails or is interrupted, for a half-written
 // file would look like a good one to make and to the user.
 //
-// signals.cc watches and removes the destination through the descriptor
-// layer (descriptor.h), alike on every system; signals_posix.cc (signals)
-// and signals_windows.cc (the console's Ctrl-C handler) hold the rest. Every
-// program's main routine sets the process up before ProgramMain() runs.
+// signals.cc opens, watches and removes the destination through the
+// descriptor layer (descriptor.h), alike on every system; signals_posix.cc
+// (signals) and signals_windows.cc (the console's Ctrl-C handler) hold the
+// rest. Every program's main routine sets the process up before
+// ProgramMain() runs.
 #ifndef SYSTEM_SIGNALS_H_
 #define SYSTEM_SIGNALS_H_
 
@@ -15,39 +16,93 @@
 
 namespace platform {
 
-// Called once, by the system's main routine, before anything else.
+// Called once, by the system's main routine, before anything else. Standard
+// input, output and error that the program was started without become the
+// null device (OpenClosedStandardStreams()).
 // POSIX systems: SIGPIPE and SIGXFSZ are ignored, so that a closed pipe or
 // the file size limit fail the write (EPIPE, EFBIG) that the program checks
 // and reports, instead of killing it. SIGINT, SIGTERM, SIGHUP and SIGQUIT
 // first remove the watched destination, then end the program as the signal
-// does by default; a signal that was ignored when the program started stays
+// does by default; while one is handled the others wait, so that a second
+// signal, of any of the four, never ends the program before the destination
+// is removed. A signal that was ignored when the program started stays
 // ignored.
 // Windows: Ctrl-C, Ctrl-Break and closing the console remove the watched
 // destination, then end the program as they do by default.
 void SetUpProcess();
 
+// Holds back, while it lives, the signals that SetUpProcess() catches (the
+// console's handler on Windows): one that comes meanwhile acts when the last
+// hold goes. Taken around each step that makes a file that nothing watches
+// yet, or that changes what is watched, so that a signal never finds it half
+// done. Holds nest.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
+
 // True when a destination named `path` is the program's standard output as
-// it is: /dev/stdout, /dev/fd/1 or /proc/self/fd/1 on POSIX systems, which
-// opened again would start at offset 0 and lose what a shell's `>>` or an
-// enclosing redirection put there before. Never on Windows.
+// it is: /dev/stdout, /dev/fd/1 or /proc/self/fd/1 on POSIX systems, known
+// by name even where the system cannot open them again. Never on Windows.
 bool NamesStandardOutput(const PathChar* path);
 
-// Watches `path`, just opened as `file` for writing, as the destination
-// being written. The path is resolved here, symbolic links and all, so that
-// a failure removes the file that was written, not a link to it. Only a
-// regular file is watched: a device or a pipe has nothing to remove, and
-// standard output was there before the program.
-void WatchDestination(const PathChar* path, File file);
+// What OpenWatched() found at a destination's path.
+enum class Opened {
+  // A regular file, locked (LockFile()), watched and emptied; or a device or
+  // a pipe, as it is.
+  kFile,
+  // The file open as standard output, whatever name led to it (the same
+  // device and inode): StandardOutput() itself, as it is, at its offset and
+  // in its own append mode, and neither locked, watched, emptied nor cut.
+  kStandardOutput,
+  // The very file that the source reads, under whatever name: open, as it
+  // is, and not watched.
+  kSource,
+  // It did not open, or an identity could not be read; nothing is watched.
+  kFailed,
+};
 
-// The destination is complete (or kept by choice): nothing removes it.
+// Opens `path` for a destination, for writing only: a missing file is
+// created (`mode` less the umask on POSIX systems), a FIFO waits for its
+// reader. A regular file that is neither standard output nor the file that
+// `source` reads is then locked, waiting for another run that holds the
+// lock to end, watched (WatchDestination()) and only then emptied, so that
+// a run that dies leaves nothing of the older file, one that is interrupted
+// leaves no file, and two runs on one file write one after the other. The
+// signals are held from before the open until the file is watched. Sets
+// `*file` to what it opened.
+Opened OpenWatched(const PathChar* path, unsigned mode, File source, File* file);
+
+// Watches `file`, just opened at `path`, as the destination being written.
+// The place it is found at is looked up now (FindPlace()), symbolic links
+// and all, so that a failure removes the file that was written, not a link
+// to it. Only a regular file is watched: a device or a pipe has nothing to
+// remove. Keeps a duplicate of `file` (Duplicate()), and with it its lock,
+// until the destination is kept or removed. Returns whether `path` led to
+// `file`: when it does not (a link changed in between), the file is still
+// cut on a failure, but no name of it is removed.
+bool WatchDestination(const PathChar* path, File file);
+
+// Watches `file` as the destination being written, made at `place` just
+// now; as WatchDestination() otherwise.
+void WatchNewFile(const Place& place, File file);
+
+// The destination is complete (or kept by choice): nothing removes it. Its
+// lock goes when `file` is closed too.
 void KeepDestination();
 
-// Removes the watched destination, after a failure, when its resolved path
-// still names the very file that was opened (the same device and inode, or
-// volume and file index) and nothing else: a file that another program put
-// in its place, or a symbolic link made since, stays, and so does a link
-// that led to it. Then watches nothing. Safe to call in a signal handler on
-// POSIX systems.
+// Removes the watched destination, after a failure: first cuts the file to
+// length 0, so that no name of it holds a part of the output (another hard
+// link, or a name in a folder where it cannot be removed); then removes its
+// place when that still names the very file that was opened (the same device
+// and inode, or volume and file index) and nothing else: a file that
+// another program put there, or a symbolic link made since, stays, and so
+// does a link that led to it. Then watches nothing. The signals are held
+// meanwhile, so that one that comes then ends the program only once the
+// file is gone.
 void RemoveDestination();
 
 }  // namespace platform

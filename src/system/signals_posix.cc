@@ -1,5 +1,5 @@
-// The process on POSIX systems: the signal dispositions, and the watch flag
-// of signals.cc, which a signal handler may take.
+// The process on POSIX systems: the signal dispositions, the hold, and the
+// watch flag of signals.cc, which a signal handler may take.
 #include <signal.h>
 #include <string.h>
 
@@ -15,11 +15,29 @@ constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 volatile sig_atomic_t watching = 0;
 
+// The hold's depth, and the signal mask from before the outermost hold.
+int holds = 0;
+sigset_t mask_before_hold;
+
+sigset_t TerminatingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal_number : kTerminatingSignals) sigaddset(&set, signal_number);
+  return set;
+}
+
 void OnTerminatingSignal(int signal_number) {
-  RemoveDestination();
-  // SA_RESETHAND has restored the default action, and the signal is held
-  // while this handler runs: raised again, it ends the program as soon as
-  // the handler returns, with the status that the signal gives.
+  // Every terminating signal is blocked while this runs (the action's
+  // mask): a second one, of this kind or another, waits until the
+  // destination is gone.
+  RemoveWatched();
+  // Only now is the default action back. The signal raised again is held
+  // until the handler returns, and then ends the program with the status
+  // that the signal gives.
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signal_number, &fallback, nullptr);
   raise(signal_number);
 }
 
@@ -30,17 +48,17 @@ void RemoveOnSignal(int signal_number) {
   }
   struct sigaction action = {};
   action.sa_handler = OnTerminatingSignal;
-  action.sa_flags = static_cast<int>(SA_RESETHAND);
-  // One handler at a time: a second signal waits until the first has
-  // removed the destination and ended the program.
-  sigemptyset(&action.sa_mask);
-  for (int other : kTerminatingSignals) sigaddset(&action.sa_mask, other);
+  // No SA_RESETHAND: it would restore the default action as the first
+  // signal arrives, and a second one would end the program before the
+  // handler had removed anything.
+  action.sa_mask = TerminatingSignals();
   sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
 
 void SetUpProcess() {
+  OpenClosedStandardStreams();
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   for (int signal_number : kTerminatingSignals) RemoveOnSignal(signal_number);
@@ -55,12 +73,23 @@ void RaiseWatchFlag() { watching = 1; }
 
 void LowerWatchFlag() { watching = 0; }
 
-// A handler that interrupts the main routine here ends the program, which
-// never comes back to finish the call: the destination is removed once.
+// The main routine takes the flag with the signals held, a handler with
+// them blocked: only one of them ever removes.
 bool TakeWatchFlag() {
   if (!watching) return false;
   watching = 0;
   return true;
+}
+
+void HoldSignals() {
+  if (holds++ > 0) return;
+  sigset_t set = TerminatingSignals();
+  sigprocmask(SIG_BLOCK, &set, &mask_before_hold);
+}
+
+void ReleaseSignals() {
+  if (--holds > 0) return;
+  sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
-// The process on Windows: the console's control handler, and the watch flag
-// of signals.cc, which the handler's thread may take. A file still open with
-// FILE_SHARE_DELETE, as the programs open theirs, goes when its last handle
-// is closed.
+// The process on Windows: the console's control handler, the hold, and the
+// watch flag of signals.cc, which the handler's thread may take. A file
+// still open with FILE_SHARE_DELETE, as the programs open theirs, goes when
+// its last handle is closed.
 #include <windows.h>
 
 #include "signals.h"
@@ -12,18 +12,28 @@ namespace {
 
 volatile LONG watching = 0;
 
+// The hold: the main routine owns it while it changes what is watched, the
+// handler while it removes, so that neither sees the other half done.
+SRWLOCK hold_lock = SRWLOCK_INIT;
+int holds = 0;  // the main routine's depth of holds
+
 // Runs on a thread of its own that the system starts. Returning FALSE hands
 // the event on to the default handler, which ends the program.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
-    RemoveDestination();
+    AcquireSRWLockExclusive(&hold_lock);
+    RemoveWatched();
+    ReleaseSRWLockExclusive(&hold_lock);
   }
   return FALSE;
 }
 
 }  // namespace
 
-void SetUpProcess() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+void SetUpProcess() {
+  OpenClosedStandardStreams();
+  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
 
 bool NamesStandardOutput(const wchar_t*) { return false; }
 
@@ -33,5 +43,13 @@ void LowerWatchFlag() { InterlockedExchange(&watching, 0); }
 
 // Only one thread removes: the main routine or the console handler.
 bool TakeWatchFlag() { return InterlockedExchange(&watching, 0) != 0; }
+
+void HoldSignals() {
+  if (holds++ == 0) AcquireSRWLockExclusive(&hold_lock);
+}
+
+void ReleaseSignals() {
+  if (--holds == 0) ReleaseSRWLockExclusive(&hold_lock);
+}
 
 }  // namespace platform

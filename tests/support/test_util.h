@@ -57,6 +57,13 @@ struct ChildOptions {
   // lines until the test reads them. The child does not start when the pipe
   // cannot take exactly this size.
   int out_pipe_size = 0;
+  // Standard input and standard output are closed when the program starts
+  // (standard error stays on its pipe).
+  bool streams_closed = false;
+  // A folder to start the program in, open as this descriptor (fchdir), so
+  // that a folder whose path is too long for chdir() serves; -1 for the
+  // test's own.
+  int working_folder = -1;
   // Wait() kills a program still running after this long (SIGKILL) and sets
   // timed_out; zero waits as long as it takes.
   std::chrono::milliseconds timeout{0};
@@ -75,6 +82,7 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   void Signal(int signal_number);
   // Waits until the program has written to standard output (or closed it),
   // for at most `limit`; false when it has not by then.

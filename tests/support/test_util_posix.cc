@@ -78,6 +78,11 @@ Child::Child(const std::string& program, const std::vector<std::string>& args,
     dup2(null, 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
+    if (options.streams_closed) {
+      close(0);
+      close(1);
+    }
+    if (options.working_folder >= 0 && fchdir(options.working_folder) != 0) _exit(127);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -85,7 +90,7 @@ Child::Child(const std::string& program, const std::vector<std::string>& args,
   close(err[1]);
   out_ = out[0];
   err_ = err[0];
-  if (pid_ < 0 || options.console_closed) CloseIfOpen(&out_);
+  if (pid_ < 0 || options.console_closed || options.streams_closed) CloseIfOpen(&out_);
   if (pid_ < 0) CloseIfOpen(&err_);
 }
 

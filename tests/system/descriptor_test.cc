@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -17,7 +18,8 @@ File Reading(const std::string& path, FifoOpen fifo = FifoOpen::kWait) {
   return OpenForReading(test::NativePath(path).c_str(), fifo);
 }
 File Writing(const std::string& path, unsigned mode = 0666) {
-  return OpenForWriting(test::NativePath(path).c_str(), mode);
+  bool fifo_waits = false;
+  return OpenForWriting(test::NativePath(path).c_str(), mode, &fifo_waits);
 }
 bool Put(File file, const std::string& bytes) {
   return WriteAll(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -27,9 +29,16 @@ FileIdentity IdentityOf(File file) {
   Identify(file, &identity);
   return identity;
 }
+// Where `path` leads, links followed; static, as a place is large.
+const Place& PlaceOf(const std::string& path) {
+  static Place place;
+  ClosePlace(&place);
+  EXPECT_TRUE(FindPlace(test::NativePath(path).c_str(), &place)) << path;
+  return place;
+}
 FileIdentity IdentityAt(const std::string& path) {
   FileIdentity identity;
-  IdentifyPath(test::NativePath(path).c_str(), &identity);
+  IdentifyAt(PlaceOf(path), &identity);
   return identity;
 }
 
@@ -78,6 +87,30 @@ TEST(DescriptorTest, WritingOpensWithoutEmptying) {
   EXPECT_TRUE(EmptyFile(null));
   EXPECT_TRUE(Put(null, "taken"));
   EXPECT_TRUE(CloseFile(null));
+}
+
+// The lock of one open file keeps every other open of the file from it,
+// in this program too, until every duplicate of the holder is closed; and a
+// cut empties the file wherever it is written.
+TEST(DescriptorTest, LockStaysWithEveryDuplicate) {
+  test::TempDir dir;
+  test::WriteFile(dir / "f", "older");
+  File holder = Writing(dir / "f");
+  File other = Writing(dir / "f");
+  ASSERT_TRUE(holder.is_open());
+  ASSERT_TRUE(other.is_open());
+  ASSERT_EQ(LockFile(holder, LockWait::kNoWait), Lock::kTaken);
+  EXPECT_EQ(LockFile(other, LockWait::kNoWait), Lock::kBusy);
+  File copy = Duplicate(holder);
+  ASSERT_TRUE(copy.is_open());
+  EXPECT_TRUE(Put(holder, "new bytes"));
+  EXPECT_TRUE(CloseFile(holder));
+  EXPECT_EQ(LockFile(other, LockWait::kNoWait), Lock::kBusy);
+  EXPECT_TRUE(CutFile(copy));
+  EXPECT_EQ(test::ReadFile(dir / "f"), "");
+  EXPECT_TRUE(CloseFile(copy));
+  EXPECT_EQ(LockFile(other, LockWait::kWait), Lock::kTaken);
+  EXPECT_TRUE(CloseFile(other));
 }
 
 TEST(DescriptorTest, CreateNewFileNeverTakesOneOver) {
@@ -141,8 +174,13 @@ TEST(DescriptorTest, IdentifiesTheKindOfFile) {
     CloseFile(folder);
   }
 
-  EXPECT_FALSE(IdentifyPath(test::NativePath(dir / "missing").c_str(), &identity));
-  EXPECT_EQ(identity.type, FileType::kUnknown);
+  // A place may name no file yet (POSIX systems), or only a file (Windows).
+  Place missing;
+  if (FindPlace(test::NativePath(dir / "missing").c_str(), &missing)) {
+    EXPECT_FALSE(IdentifyAt(missing, &identity));
+    EXPECT_EQ(identity.type, FileType::kUnknown);
+    ClosePlace(&missing);
+  }
 }
 
 #if !defined(_WIN32)
@@ -204,36 +242,45 @@ TEST(DescriptorTest, KnowsOneFileUnderEveryName) {
   EXPECT_FALSE(same);
   CloseFile(null);
 
+  // The place of a link is the file's own: a link made there since is seen
+  // as a link, not followed.
   if (soft) {
-    EXPECT_EQ(IdentityAt(dir / "soft").type, FileType::kLink);
-    File link = Reading(dir / "soft");
-    ASSERT_TRUE(link.is_open());
-    static PathChar resolved[kMaxPathChars];
-    const auto soft_path = test::NativePath(dir / "soft");
-    ASSERT_TRUE(ResolvePath(soft_path.c_str(), link, resolved, kMaxPathChars));
-    FileIdentity at_resolved;
-    ASSERT_TRUE(IdentifyPath(resolved, &at_resolved));
-    EXPECT_EQ(at_resolved.type, FileType::kRegular);
-    EXPECT_TRUE(SameFile(at_resolved, IdentityOf(file)));
-    CloseFile(link);
+    const Place& place = PlaceOf(dir / "soft");
+    FileIdentity there;
+    ASSERT_TRUE(IdentifyAt(place, &there));
+    EXPECT_EQ(there.type, FileType::kRegular);
+    EXPECT_TRUE(SameFile(there, IdentityOf(file)));
+    std::filesystem::remove(test::FsPath(dir / "f"));
+    ASSERT_TRUE(test::SymLink(dir / "hard", dir / "f"));
+    EXPECT_TRUE(IdentifyAt(place, &there));
+    EXPECT_EQ(there.type, FileType::kLink);
   }
   CloseFile(file);
 }
 
-TEST(DescriptorTest, RenameOverAndRemove) {
+// The place of a link to a link is the file's own: renamed over and
+// removed there, the links stay.
+TEST(DescriptorTest, RenameAndRemoveAtPlaces) {
   test::TempDir dir;
   test::WriteFile(dir / "new", "new");
   test::WriteFile(dir / "old", "old");
-  const auto new_path = test::NativePath(dir / "new");
-  const auto old_path = test::NativePath(dir / "old");
-  EXPECT_TRUE(RenameOver(new_path.c_str(), old_path.c_str()));
+  const bool soft = test::SymLink("old", dir / "link") && test::SymLink("link", dir / "link2");
+  EXPECT_TRUE(soft || test::kWindows) << "no symbolic link";
+  static Place from;
+  static Place to;
+  ASSERT_TRUE(FindPlace(test::NativePath(dir / "new").c_str(), &from));
+  ASSERT_TRUE(FindPlace(test::NativePath(dir / (soft ? "link2" : "old")).c_str(), &to));
+  EXPECT_TRUE(RenameAt(from, to));
   EXPECT_FALSE(test::Exists(dir / "new"));
   EXPECT_EQ(test::ReadFile(dir / "old"), "new");
-  EXPECT_FALSE(RenameOver(new_path.c_str(), old_path.c_str()));
+  EXPECT_FALSE(RenameAt(from, to));
   EXPECT_EQ(test::ReadFile(dir / "old"), "new");
-  EXPECT_TRUE(RemoveFile(old_path.c_str()));
+  EXPECT_TRUE(RemoveAt(to));
   EXPECT_FALSE(test::Exists(dir / "old"));
-  EXPECT_FALSE(RemoveFile(old_path.c_str()));
+  EXPECT_FALSE(RemoveAt(to));
+  EXPECT_EQ(std::filesystem::is_symlink(test::FsPath(dir / "link2")), soft);
+  ClosePlace(&from);
+  ClosePlace(&to);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(FilesTest, IdentityChangesWithTheFile) {
     FileIdentity first;
     File file = RegularSource(dir / "src", &first);
     ASSERT_TRUE(file.is_open());
-    CloseSource(file);
+    CloseFile(file);
     EXPECT_EQ(first.size, 4);
     c.change(dir / "src");
     FileIdentity second;
@@ -102,7 +102,7 @@ TEST(FilesTest, IdentityChangesWithTheFile) {
     // The descriptor reads as usual: the open did not leave it non-blocking.
     EXPECT_EQ(fcntl(static_cast<int>(file.id), F_GETFL) & O_NONBLOCK, 0);
 #endif
-    CloseSource(file);
+    CloseFile(file);
     EXPECT_EQ(first == second, c.same);
   }
 }
@@ -142,13 +142,13 @@ TEST(FilesTest, FilesPastFourGiBAndTimesPast2038) {
   ASSERT_EQ(lseek(static_cast<int>(destination.id), kFourGiB, SEEK_SET), kFourGiB);
   ASSERT_TRUE(WriteAll(destination, reinterpret_cast<const uint8_t*>("tail!"), 5));
   EXPECT_TRUE(CloseDestination(destination));
-  CloseSource(source);
+  CloseFile(source);
   struct stat st;
   ASSERT_EQ(stat((dir / "dest").c_str(), &st), 0);
   EXPECT_EQ(st.st_size, kFourGiB + 5);
   File plain = Source(big);
   EXPECT_TRUE(plain.is_open());
-  if (plain.is_open()) CloseSource(plain);
+  if (plain.is_open()) CloseFile(plain);
 }
 #endif
 
@@ -191,7 +191,7 @@ TEST(FilesTest, DestinationIsEmptiedWhenItIsOpened) {
     EXPECT_GT(std::filesystem::last_write_time(test::FsPath(path)), long_ago);
 #endif
   }
-  CloseSource(src);
+  CloseFile(src);
 }
 
 TEST(FilesTest, RefusesTheSourceUnderAnyName) {
@@ -213,7 +213,7 @@ TEST(FilesTest, RefusesTheSourceUnderAnyName) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(Destination(dir / name, src).is_open());
   }
-  CloseSource(src);
+  CloseFile(src);
   EXPECT_EQ(test::ReadFile(dir / "src"), "precious");
 }
 
@@ -235,7 +235,7 @@ TEST(FilesTest, OpenedDestinationIsWatched) {
   RemoveDestination();
   EXPECT_TRUE(sink.Close());
   EXPECT_FALSE(test::Exists(dir / "dst"));
-  CloseSource(src);
+  CloseFile(src);
 }
 
 TEST(FilesTest, DirectoryIsNoDestination) {
@@ -244,7 +244,7 @@ TEST(FilesTest, DirectoryIsNoDestination) {
   File src = Source(dir / "src");
   ASSERT_TRUE(src.is_open());
   EXPECT_FALSE(Destination(dir.path(), src).is_open());
-  CloseSource(src);
+  CloseFile(src);
 }
 
 TEST(FilesTest, NullDeviceTakesTheOutput) {
@@ -257,7 +257,7 @@ TEST(FilesTest, NullDeviceTakesTheOutput) {
   const std::string bytes = AllBytes();
   EXPECT_TRUE(WriteAll(dst, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   EXPECT_TRUE(CloseDestination(dst));
-  CloseSource(src);
+  CloseFile(src);
 }
 
 // Reading the whole of a source through its blocks.
@@ -280,7 +280,7 @@ TEST(FilesTest, BytesPassUnchanged) {
   File src = Source(dir / "src");
   ASSERT_TRUE(src.is_open());
   DestinationSink sink(Destination(dir / "copy", src));
-  CloseSource(src);
+  CloseFile(src);
   EXPECT_TRUE(sink.Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   EXPECT_TRUE(sink.Close());
   EXPECT_EQ(test::FirstDifference(test::ReadFile(dir / "copy"), bytes), -1);
@@ -290,7 +290,7 @@ TEST(FilesTest, BytesPassUnchanged) {
   ASSERT_TRUE(copy.is_open());
   EXPECT_EQ(test::FirstDifference(ReadAll(copy, &last), bytes), -1);
   EXPECT_EQ(last, ReadStatus::kEnd);
-  CloseSource(copy);
+  CloseFile(copy);
 }
 
 // A pipe whose writer has gone has ended: that is no read error.
@@ -310,7 +310,7 @@ TEST(FilesTest, PipeEndsLikeAFile) {
   ASSERT_TRUE(src.is_open());
   EXPECT_EQ(test::FirstDifference(got, bytes), -1);
   EXPECT_EQ(last, ReadStatus::kEnd);
-  CloseSource(src);
+  CloseFile(src);
 }
 
 }  // namespace
