@@ -6,8 +6,8 @@
 
 #include "band_file.h"
 #include "descriptor.h"
+#include "destination.h"
 #include "entry.h"
-#include "signals.h"
 #include "sprite_files.h"
 #include "sprite_table.h"
 
@@ -47,16 +47,16 @@ int Finish(Outcome outcome) {
 // where it goes.
 SpriteTable table;
 uint8_t band_file[kMaxBandFileSize];
-BandFileTarget target;
+sprite_files::BandFileTarget target;
 
-Outcome Run(int argc, platform::PathChar** argv) {
+Outcome Run(int argc, sys::PathChar** argv) {
   if (argc < 3) return Outcome::kUsage;
 
   // The source is read to its end before the destination is opened: a bad
   // source then leaves the destination as it was.
-  platform::FileCloser source(platform::OpenForReading(argv[1], platform::FifoOpen::kWait));
+  sys::FileCloser source(sys::OpenForReading(argv[1], sys::FifoOpen::kWait));
   if (!source.get().is_open()) return Outcome::kSourceOpen;
-  DescriptorSource blocks(source.get());
+  sprite_files::DescriptorSource blocks(source.get());
   switch (table.Load(blocks)) {
     case LoadStatus::kOk:
       break;
@@ -69,21 +69,21 @@ Outcome Run(int argc, platform::PathChar** argv) {
   // The source stays open until the destination is, so that a destination
   // that is the source under another name is known for what it is. The
   // destination is watched from here on.
-  bool opened = OpenBandFile(argv[2], source.get(), &target);
+  bool opened = sprite_files::OpenBandFile(argv[2], source.get(), &target);
   source.Close();
   if (!opened) return Outcome::kDestinationOpen;
   size_t size = MakeBandFile(table, band_file);
-  if (!WriteBandFile(&target, band_file, size)) {
+  if (!sprite_files::WriteBandFile(&target, band_file, size)) {
     // A part of a band file looks like a whole one with fewer sprites.
-    platform::RemoveDestination();
+    sys::RemoveDestination();
     return Outcome::kDestinationWrite;
   }
-  platform::KeepDestination();
+  sys::KeepDestination();
 
   char report[32];
   int length = std::snprintf(report, sizeof report, "%d sprites processed.\n", table.count());
-  if (!platform::WriteAll(platform::StandardOutput(), reinterpret_cast<const uint8_t*>(report),
-                          static_cast<size_t>(length))) {
+  if (!sys::WriteAll(sys::StandardOutput(), reinterpret_cast<const uint8_t*>(report),
+                     static_cast<size_t>(length))) {
     return Outcome::kConsoleLost;
   }
   return Outcome::kDone;
@@ -92,6 +92,6 @@ Outcome Run(int argc, platform::PathChar** argv) {
 }  // namespace
 }  // namespace spriteslice
 
-int ProgramMain(int argc, platform::PathChar** argv) {
+int ProgramMain(int argc, sys::PathChar** argv) {
   return spriteslice::Finish(spriteslice::Run(argc, argv));
 }

@@ -2,6 +2,6 @@
 #include "codec_main.h"
 #include "packer.h"
 
-int ProgramMain(int argc, platform::PathChar** argv) {
-  return codec::RunCodecMain(argc, argv, "Usage: squashimg <src> <dest>\n", codec::Pack);
+int ProgramMain(int argc, sys::PathChar** argv) {
+  return codec_shell::RunCodecMain(argc, argv, "Usage: squashimg <src> <dest>\n", codec::Pack);
 }

@@ -2,6 +2,6 @@
 #include "codec_main.h"
 #include "depacker.h"
 
-int ProgramMain(int argc, platform::PathChar** argv) {
-  return codec::RunCodecMain(argc, argv, "Usage: unsquashimg <src> <dest>\n", codec::Depack);
+int ProgramMain(int argc, sys::PathChar** argv) {
+  return codec_shell::RunCodecMain(argc, argv, "Usage: unsquashimg <src> <dest>\n", codec::Depack);
 }

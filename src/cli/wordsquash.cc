@@ -5,10 +5,10 @@
 // regular file that does not change in between. The flaws that the rewrite
 // finds are listed after the report.
 #include "byte_io.h"
+#include "destination.h"
 #include "entry.h"
 #include "files.h"
 #include "passes.h"
-#include "signals.h"
 #include "word_table.h"
 
 namespace {
@@ -30,19 +30,19 @@ int Finish(Outcome outcome) {
     case Outcome::kDone:
       return 0;
     case Outcome::kUsage:
-      platform::Print("Usage: wordsquash <src> <dest>\n");
+      sys::Print("Usage: wordsquash <src> <dest>\n");
       return 1;
     case Outcome::kSourceOpen:
-      platform::Print("Inputfile open error\n");
+      sys::Print("Inputfile open error\n");
       return 2;
     case Outcome::kSourceRead:
-      platform::Print("Inputfile read error\n");
+      sys::Print("Inputfile read error\n");
       return 2;
     case Outcome::kDestinationOpen:
-      platform::Print("outputfile open error\n");
+      sys::Print("outputfile open error\n");
       return 2;
     case Outcome::kDestinationWrite:
-      platform::Print("outputfile write error\n");
+      sys::Print("outputfile write error\n");
       return 2;
     case Outcome::kFlawed:
       return 3;
@@ -52,30 +52,30 @@ int Finish(Outcome outcome) {
   return 2;  // not reached: the switch names every outcome
 }
 
-platform::IoBlock in_block;
-platform::IoBlock out_block;
+streams::IoBlock in_block;
+streams::IoBlock out_block;
 uint8_t report_buffer[16 * 1024];
 wordsquash::Statistics stats;
 wordsquash::Dictionary dictionary;
 wordsquash::RewriteNotes notes;
 
-Outcome Run(int argc, platform::PathChar** argv) {
+Outcome Run(int argc, sys::PathChar** argv) {
   using wordsquash::PassStatus;
   if (argc < 3) return Outcome::kUsage;
-  const platform::PathChar* source_path = argv[1];
-  const platform::PathChar* destination_path = argv[2];
+  const sys::PathChar* source_path = argv[1];
+  const sys::PathChar* destination_path = argv[2];
 
-  platform::FileIdentity counted_file;
+  sys::FileIdentity counted_file;
   PassStatus counted;
   {
-    platform::FileCloser source_file(platform::OpenRegularSource(source_path, &counted_file));
+    sys::FileCloser source_file(sys::OpenRegularSource(source_path, &counted_file));
     if (!source_file.get().is_open()) return Outcome::kSourceOpen;
     // Where words land in the word index changes from run to run, so that no
     // source can be made to crowd them into one place; the output does not
     // depend on it.
     stats.table.Seed(wordsquash::DrawSeed());
-    platform::FileSource source(source_file.get(), &in_block);
-    platform::Reader reader(source);
+    sys::FileSource source(source_file.get(), &in_block);
+    streams::Reader reader(source);
     counted = wordsquash::CountWords(reader, &stats);
   }
   if (counted != PassStatus::kOk) return Outcome::kSourceRead;
@@ -84,25 +84,25 @@ Outcome Run(int argc, platform::PathChar** argv) {
   // A report that the console loses (a closed pipe, a full device) does not
   // stop the run: the destination is written all the same, and the status
   // tells of the loss at the end.
-  platform::FileSink console(platform::StandardOutput());
-  platform::Writer report(console, report_buffer, sizeof report_buffer);
+  sys::FileSink console(sys::StandardOutput());
+  streams::Writer report(console, report_buffer, sizeof report_buffer);
   wordsquash::WriteReport(stats, dictionary, report);
   report.Flush();
 
   // The source is opened again before the destination is created, so that a
   // destination that is the source itself is refused before it is truncated,
   // and a source changed since the count makes no destination.
-  platform::FileIdentity rewritten_file;
-  platform::FileCloser source_file(platform::OpenRegularSource(source_path, &rewritten_file));
+  sys::FileIdentity rewritten_file;
+  sys::FileCloser source_file(sys::OpenRegularSource(source_path, &rewritten_file));
   if (!source_file.get().is_open()) return Outcome::kSourceOpen;
   if (rewritten_file != counted_file) return Outcome::kSourceRead;
   // Watched from here on: a failure or a signal removes it.
-  platform::File destination_file = platform::OpenDestination(destination_path, source_file.get());
+  sys::File destination_file = sys::OpenDestination(destination_path, source_file.get());
   if (!destination_file.is_open()) return Outcome::kDestinationOpen;
-  platform::FileSource source(source_file.get(), &in_block);
-  platform::Reader reader(source);
-  platform::DestinationSink destination(destination_file);
-  platform::Writer writer(destination, &out_block);
+  sys::FileSource source(source_file.get(), &in_block);
+  streams::Reader reader(source);
+  sys::DestinationSink destination(destination_file);
+  streams::Writer writer(destination, &out_block);
   PassStatus rewritten = wordsquash::RewriteText(reader, dictionary, writer, &notes);
   // The same bytes as the count, or the dictionary may not fit the text.
   if (rewritten == PassStatus::kOk && notes.bytes != stats.bytes)
@@ -112,10 +112,10 @@ Outcome Run(int argc, platform::PathChar** argv) {
   source_file.Close();
   if (rewritten != PassStatus::kOk || !written) {
     // What was written is a part of the output that looks like the whole.
-    platform::RemoveDestination();
+    sys::RemoveDestination();
     return rewritten == PassStatus::kReadError ? Outcome::kSourceRead : Outcome::kDestinationWrite;
   }
-  platform::KeepDestination();
+  sys::KeepDestination();
   if (notes.flaws.total() > 0) {
     wordsquash::WriteFlaws(notes.flaws, report);
     report.Flush();
@@ -126,4 +126,4 @@ Outcome Run(int argc, platform::PathChar** argv) {
 
 }  // namespace
 
-int ProgramMain(int argc, platform::PathChar** argv) { return Finish(Run(argc, argv)); }
+int ProgramMain(int argc, sys::PathChar** argv) { return Finish(Run(argc, argv)); }

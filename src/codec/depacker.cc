@@ -13,8 +13,8 @@
 namespace codec {
 namespace {
 
-using platform::Reader;
-using platform::Writer;
+using streams::Reader;
+using streams::Writer;
 
 // Decodes whole runs straight from the source's window while a longest run
 // (control byte and 128 payload bytes) surely fits in it, so that no run needs

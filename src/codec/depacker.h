@@ -16,7 +16,7 @@ namespace codec {
 // `out` failed, after which the source is read no further, so that an endless
 // one ends there. A write that fails only in out.Finish() is the caller's to see.
 // `out` must buffer at least kMinOutputBuffer bytes.
-CodecStatus Depack(platform::Reader& in, platform::Writer& out);
+CodecStatus Depack(streams::Reader& in, streams::Writer& out);
 
 }  // namespace codec
 

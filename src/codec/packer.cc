@@ -96,8 +96,8 @@ namespace {
 
 using internal::CountEqual;
 using internal::FindTriple;
-using platform::Reader;
-using platform::Writer;
+using streams::Reader;
+using streams::Writer;
 
 // A window this long lets the literal fast path look at, and copy, a whole
 // run's worth of bytes plus the overlap of its 16-byte compares without a

@@ -18,7 +18,7 @@ namespace codec {
 // failed, after which the source is read no further, so that an endless one
 // ends there. A write that fails only in out.Finish() is the caller's to see.
 // `out` must buffer at least kMinOutputBuffer bytes.
-CodecStatus Pack(platform::Reader& in, platform::Writer& out);
+CodecStatus Pack(streams::Reader& in, streams::Writer& out);
 
 }  // namespace codec
 

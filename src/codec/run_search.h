@@ -35,7 +35,7 @@ inline size_t FindTriplePlain(const uint8_t* w, size_t limit) {
 // (measured as packer.cc says).
 inline size_t FindTriple(const uint8_t* w, size_t limit) {
   assert(limit <= kMaxRun);
-#if PLATFORM_HAS_SSE2
+#if STREAMS_HAS_SSE2
   for (size_t k = 0; k < limit; k += 16) {
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k + 1));
@@ -65,7 +65,7 @@ inline size_t CountEqualPlain(const uint8_t* p, size_t max, uint8_t v) {
 // bench/codec.sh's picture data (measured as packer.cc says); the noise
 // holds few repeat runs.
 inline size_t CountEqual(const uint8_t* p, size_t max, uint8_t v) {
-#if PLATFORM_HAS_SSE2
+#if STREAMS_HAS_SSE2
   size_t n = 0;
   const __m128i value = _mm_set1_epi8(static_cast<char>(v));
   for (; n + 16 <= max; n += 16) {

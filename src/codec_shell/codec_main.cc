@@ -1,15 +1,15 @@
 #include "codec_main.h"
 
+#include "destination.h"
 #include "files.h"
-#include "signals.h"
 
-namespace codec {
+namespace codec_shell {
 
 namespace {
 
 // The programs' only storage besides a run: one block each way.
-platform::IoBlock source_block;
-platform::IoBlock destination_block;
+streams::IoBlock source_block;
+streams::IoBlock destination_block;
 
 enum class Outcome {
   kDone,
@@ -27,56 +27,58 @@ int Finish(Outcome outcome, const char* usage) {
     case Outcome::kDone:
       return 0;
     case Outcome::kUsage:
-      platform::Print(usage);
+      sys::Print(usage);
       return 1;
     case Outcome::kSourceOpen:
-      platform::Print("Inputfile open error\n");
+      sys::Print("Inputfile open error\n");
       return 2;
     case Outcome::kSourceRead:
-      platform::Print("Inputfile read error\n");
+      sys::Print("Inputfile read error\n");
       return 2;
     case Outcome::kDestinationOpen:
-      platform::Print("outputfile open error\n");
+      sys::Print("outputfile open error\n");
       return 2;
     case Outcome::kDestinationWrite:
-      platform::Print("outputfile write error\n");
+      sys::Print("outputfile write error\n");
       return 2;
     case Outcome::kTruncated:
-      platform::Print("Inputfile truncated\n");
+      sys::Print("Inputfile truncated\n");
       return 3;
   }
   return 2;  // not reached: the switch names every outcome
 }
 
-Outcome Run(int argc, platform::PathChar** argv, Converter convert) {
+Outcome Run(int argc, sys::PathChar** argv, Converter convert) {
   if (argc < 3) return Outcome::kUsage;
-  platform::FileCloser source_file(platform::OpenSource(argv[1]));
+  sys::FileCloser source_file(sys::OpenSource(argv[1]));
   if (!source_file.get().is_open()) return Outcome::kSourceOpen;
   // Watched from here on: a failure or a signal removes it.
-  platform::File destination_file = platform::OpenDestination(argv[2], source_file.get());
+  sys::File destination_file = sys::OpenDestination(argv[2], source_file.get());
   if (!destination_file.is_open()) return Outcome::kDestinationOpen;
 
-  platform::FileSource source(source_file.get(), &source_block);
-  platform::DestinationSink destination(destination_file);
-  platform::Reader in(source);
-  platform::Writer out(destination, &destination_block);
-  CodecStatus status = convert(in, out);
+  sys::FileSource source(source_file.get(), &source_block);
+  sys::DestinationSink destination(destination_file);
+  streams::Reader in(source);
+  streams::Writer out(destination, &destination_block);
+  codec::CodecStatus status = convert(in, out);
   source_file.Close();
   bool written = out.Finish();
 
-  if (status == CodecStatus::kReadError || status == CodecStatus::kWriteError || !written) {
+  if (status == codec::CodecStatus::kReadError || status == codec::CodecStatus::kWriteError ||
+      !written) {
     // What was written is a part of the output that looks like the whole.
-    platform::RemoveDestination();
-    return status == CodecStatus::kReadError ? Outcome::kSourceRead : Outcome::kDestinationWrite;
+    sys::RemoveDestination();
+    return status == codec::CodecStatus::kReadError ? Outcome::kSourceRead
+                                                    : Outcome::kDestinationWrite;
   }
-  platform::KeepDestination();
-  return status == CodecStatus::kTruncated ? Outcome::kTruncated : Outcome::kDone;
+  sys::KeepDestination();
+  return status == codec::CodecStatus::kTruncated ? Outcome::kTruncated : Outcome::kDone;
 }
 
 }  // namespace
 
-int RunCodecMain(int argc, platform::PathChar** argv, const char* usage, Converter convert) {
+int RunCodecMain(int argc, sys::PathChar** argv, const char* usage, Converter convert) {
   return Finish(Run(argc, argv, convert), usage);
 }
 
-}  // namespace codec
+}  // namespace codec_shell

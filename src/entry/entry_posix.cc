@@ -1,8 +1,8 @@
 // The entry point on POSIX systems: the arguments are byte strings.
 #include "entry.h"
-#include "signals.h"
+#include "process.h"
 
 int main(int argc, char** argv) {
-  platform::SetUpProcess();
+  sys::SetUpProcess();
   return ProgramMain(argc, argv);
 }

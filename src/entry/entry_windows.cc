@@ -2,9 +2,9 @@
 // that no path is squeezed through the ANSI code page (mingw links it with
 // -municode).
 #include "entry.h"
-#include "signals.h"
+#include "process.h"
 
 int wmain(int argc, wchar_t** argv) {
-  platform::SetUpProcess();
+  sys::SetUpProcess();
   return ProgramMain(argc, argv);
 }

@@ -2,12 +2,13 @@
 // descriptor layer.
 #include "sprite_files.h"
 
-#include "signals.h"
+#include "destination.h"
+#include "process.h"
 
-namespace spriteslice {
+namespace sprite_files {
 namespace {
 
-void SetTarget(BandFileTarget* target, platform::File file, bool standard_output) {
+void SetTarget(BandFileTarget* target, sys::File file, bool standard_output) {
   target->file = file;
   target->replaces_source = false;
   target->standard_output = standard_output;
@@ -15,52 +16,52 @@ void SetTarget(BandFileTarget* target, platform::File file, bool standard_output
 
 }  // namespace
 
-bool OpenBandFile(const platform::PathChar* path, platform::File source, BandFileTarget* target) {
-  platform::File file;
-  switch (platform::OpenWatched(path, 0600, source, &file)) {
-    case platform::Opened::kFile:
+bool OpenBandFile(const sys::PathChar* path, sys::File source, BandFileTarget* target) {
+  sys::File file;
+  switch (sys::OpenWatched(path, 0600, source, &file)) {
+    case sys::Opened::kFile:
       SetTarget(target, file, false);
       return true;
-    case platform::Opened::kStandardOutput:
+    case sys::Opened::kStandardOutput:
       SetTarget(target, file, true);
       return true;
-    case platform::Opened::kSource:
+    case sys::Opened::kSource:
       return OpenReplacement(path, source, file, target);
-    case platform::Opened::kFailed:
+    case sys::Opened::kFailed:
       return false;
   }
   return false;  // not reached: the switch names every outcome
 }
 
 bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size) {
-  bool written = platform::WriteAll(target->file, bytes, size);
+  bool written = sys::WriteAll(target->file, bytes, size);
   // A replacement is on the disk before its name is: a crash after the
   // rename then finds the band file there, not an empty or partial one.
-  if (written && target->replaces_source) written = platform::SyncFile(target->file);
+  if (written && target->replaces_source) written = sys::SyncFile(target->file);
   // Standard output stays open for the report line.
-  bool closed = target->standard_output || platform::CloseFile(target->file);
-  target->file = platform::File{};
+  bool closed = target->standard_output || sys::CloseFile(target->file);
+  target->file = sys::File{};
   if (!written || !closed) return false;
   if (!target->replaces_source) return true;
   // A signal between the rename and the keep would cut the file that now
   // stands for the source.
-  platform::SignalsHeld held;
-  if (!platform::RenameAt(target->new_file, target->replaced)) return false;
-  platform::KeepDestination();
+  sys::SignalsHeld held;
+  if (!sys::RenameAt(target->new_file, target->replaced)) return false;
+  sys::KeepDestination();
   return true;
 }
 
 bool DescriptorSource::Read(uint8_t* into, size_t capacity, size_t* got) {
-  switch (platform::ReadSome(file_, into, capacity, got)) {
-    case platform::ReadStatus::kOk:
+  switch (sys::ReadSome(file_, into, capacity, got)) {
+    case streams::ReadStatus::kOk:
       return true;
-    case platform::ReadStatus::kEnd:
+    case streams::ReadStatus::kEnd:
       *got = 0;
       return true;
-    case platform::ReadStatus::kReadError:
+    case streams::ReadStatus::kReadError:
       return false;
   }
   return false;  // not reached: the switch names every status
 }
 
-}  // namespace spriteslice
+}  // namespace sprite_files

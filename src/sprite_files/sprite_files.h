@@ -1,5 +1,5 @@
 // spriteslice's file access: the sprite block file, the band file and the
-// report line, over the platform's descriptor layer (descriptor.h),
+// report line, over the system's descriptor layer (descriptor.h),
 // unbuffered. Every result is checked here, once; callers get a file or none,
 // and true or false.
 //
@@ -9,14 +9,14 @@
 // of a block each, whatever a pipe hands over at a time; new band files are
 // for the owner only (0600); the band file may be the source itself, and then
 // replaces it whole, or not at all, through a new file and a rename; the band
-// file goes out in one write request. Of the platform it takes only the
+// file goes out in one write request. Of system/ it takes only the
 // descriptor layer, the entry point and the watched destination.
 //
 // sprite_files.cc holds the rules alike on every system; sprite_replacement_posix.cc
 // and sprite_replacement_windows.cc make the new file that replaces the source, each
 // as its system names and owns files.
-#ifndef CLI_SPRITE_FILES_H_
-#define CLI_SPRITE_FILES_H_
+#ifndef SPRITE_FILES_SPRITE_FILES_H_
+#define SPRITE_FILES_SPRITE_FILES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -25,11 +25,11 @@
 #include "path.h"
 #include "sprite_table.h"
 
-namespace spriteslice {
+namespace sprite_files {
 
 // Where the band file goes. Large: keep it in static storage.
 struct BandFileTarget {
-  platform::File file;  // open for writing only
+  sys::File file;  // open for writing only
   // Set when the destination is the source itself, under any name: the band
   // file is written to new_file, a new file in the folder of replaced with
   // the source's owner, group (where the system allows) and permissions,
@@ -42,11 +42,11 @@ struct BandFileTarget {
   // standard output as it is, written at its offset and in its own append
   // mode, and never closed.
   bool standard_output = false;
-  platform::Place new_file;
-  platform::Place replaced;
+  sys::Place new_file;
+  sys::Place replaced;
 };
 
-// Opens `path` for the band file as platform::OpenWatched() does, for
+// Opens `path` for the band file as sys::OpenWatched() does, for
 // writing only, so that a FIFO waits for its reader and a write-only file
 // (mode 0200) opens. A missing file is created with mode 0600 on POSIX
 // systems (on Windows, which has no modes, a file that is not read-only).
@@ -55,36 +55,36 @@ struct BandFileTarget {
 // refused when it is the source. Returns false when the file cannot be
 // opened, when the identity of either cannot be read, or when the new file
 // cannot be made; nothing is watched then.
-bool OpenBandFile(const platform::PathChar* path, platform::File source, BandFileTarget* target);
+bool OpenBandFile(const sys::PathChar* path, sys::File source, BandFileTarget* target);
 
 // Writes all `size` bytes of `bytes` to the target, closes it, and renames
 // the new file over the source when it replaces the source, keeping the
-// watched destination (platform::KeepDestination()) with the signals held,
+// watched destination (sys::KeepDestination()) with the signals held,
 // so that the renamed file is never taken for a part of one. Returns false
 // when a write, the close or the rename fails; the watched file then holds a
 // part of the band file or nothing, and is the caller's to remove.
 bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size);
 
 // Makes the new file that replaces the source `source`, which `same` (open
-// on the destination `path`) is, watches it (platform::WatchNewFile()) and
+// on the destination `path`) is, watches it (sys::WatchNewFile()) and
 // fills `target` for it; closes `same`. The signals are held from before
 // the new file is made until it is watched. Returns false when the new file
 // cannot be made. One implementation per system, used by OpenBandFile().
-bool OpenReplacement(const platform::PathChar* path, platform::File source, platform::File same,
+bool OpenReplacement(const sys::PathChar* path, sys::File source, sys::File same,
                      BandFileTarget* target);
 
 // A source that reads a file as it comes: a pipe may hand over fewer bytes
 // than asked for, and the sprite table asks again. A pipe whose writer has
 // closed it has ended.
-class DescriptorSource : public SpriteSource {
+class DescriptorSource : public spriteslice::SpriteSource {
  public:
-  explicit DescriptorSource(platform::File file) : file_(file) {}
+  explicit DescriptorSource(sys::File file) : file_(file) {}
   bool Read(uint8_t* into, size_t capacity, size_t* got) override;
 
  private:
-  platform::File file_;
+  sys::File file_;
 };
 
-}  // namespace spriteslice
+}  // namespace sprite_files
 
-#endif  // CLI_SPRITE_FILES_H_
+#endif  // SPRITE_FILES_SPRITE_FILES_H_

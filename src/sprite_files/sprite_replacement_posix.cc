@@ -10,10 +10,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "signals.h"
+#include "destination.h"
+#include "process.h"
 #include "sprite_files.h"
 
-namespace spriteslice {
+namespace sprite_files {
 namespace {
 
 // The new file's name in the replaced file's folder, the six X replaced by
@@ -38,19 +39,18 @@ void FillName(uint64_t* state, char* name) {
 
 }  // namespace
 
-bool OpenReplacement(const char* path, platform::File source, platform::File same,
-                     BandFileTarget* target) {
+bool OpenReplacement(const char* path, sys::File source, sys::File same, BandFileTarget* target) {
   // The rename must land on the file itself, not on a symbolic link to it,
   // and the new file must be in the file's folder, on its file system: the
   // place where the path leads, which must be the file opened there.
-  platform::FileIdentity opened;
-  platform::FileIdentity there;
-  bool placed = platform::Identify(same, &opened) && platform::FindPlace(path, &target->replaced) &&
-                platform::IdentifyAt(target->replaced, &there) && platform::SameFile(there, opened);
-  platform::CloseFile(same);
+  sys::FileIdentity opened;
+  sys::FileIdentity there;
+  bool placed = sys::Identify(same, &opened) && sys::FindPlace(path, &target->replaced) &&
+                sys::IdentifyAt(target->replaced, &there) && sys::SameFile(there, opened);
+  sys::CloseFile(same);
   struct stat source_stat;
   if (!placed || fstat(static_cast<int>(source.id), &source_stat) != 0) return false;
-  platform::Place& made = target->new_file;
+  sys::Place& made = target->new_file;
   std::memcpy(made.name, kNewFileName, sizeof kNewFileName);
   int folder = static_cast<int>(target->replaced.folder.id);
   struct timespec now;
@@ -59,7 +59,7 @@ bool OpenReplacement(const char* path, platform::File source, platform::File sam
                    static_cast<uint64_t>(getpid()) << 40;
   // Held from before the file is made until it is watched: a signal between
   // would leave it.
-  platform::SignalsHeld held;
+  sys::SignalsHeld held;
   int fd = -1;
   for (int tries = 0; fd < 0 && tries < kMaxTries; ++tries) {
     FillName(&state, made.name);
@@ -82,11 +82,11 @@ bool OpenReplacement(const char* path, platform::File source, platform::File sam
     return false;
   }
   made.folder = target->replaced.folder;
-  target->file = platform::File{fd};
+  target->file = sys::File{fd};
   target->replaces_source = true;
   target->standard_output = false;
-  platform::WatchNewFile(made, target->file);
+  sys::WatchNewFile(made, target->file);
   return true;
 }
 
-}  // namespace spriteslice
+}  // namespace sprite_files

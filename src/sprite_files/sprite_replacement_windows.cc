@@ -3,21 +3,21 @@
 // that name is.
 #include <windows.h>
 
-#include "signals.h"
+#include "destination.h"
+#include "process.h"
 #include "sprite_files.h"
 
-namespace spriteslice {
+namespace sprite_files {
 
-bool OpenReplacement(const wchar_t* path, platform::File, platform::File same,
-                     BandFileTarget* target) {
+bool OpenReplacement(const wchar_t* path, sys::File, sys::File same, BandFileTarget* target) {
   // The file's own full name, links resolved: the rename lands on it, and
   // the new file is made in its folder. It must be the file opened at the
   // path.
-  platform::FileIdentity opened;
-  platform::FileIdentity there;
-  bool placed = platform::Identify(same, &opened) && platform::FindPlace(path, &target->replaced) &&
-                platform::IdentifyAt(target->replaced, &there) && platform::SameFile(there, opened);
-  platform::CloseFile(same);
+  sys::FileIdentity opened;
+  sys::FileIdentity there;
+  bool placed = sys::Identify(same, &opened) && sys::FindPlace(path, &target->replaced) &&
+                sys::IdentifyAt(target->replaced, &there) && sys::SameFile(there, opened);
+  sys::CloseFile(same);
   if (!placed) return false;
   // The new file goes beside it, under a name whose length does not depend
   // on the file's: "\.spriteslice-<process id in hex>.tmp".
@@ -28,7 +28,7 @@ bool OpenReplacement(const wchar_t* path, platform::File, platform::File same,
   }
   constexpr wchar_t kPrefix[] = L".spriteslice-";
   constexpr size_t kNameRoom = sizeof kPrefix / sizeof kPrefix[0] - 1 + 8 + 4 + 1;
-  if (folder == 0 || folder + kNameRoom > platform::kMaxPathChars) return false;
+  if (folder == 0 || folder + kNameRoom > sys::kMaxPathChars) return false;
   wchar_t* at = target->new_file.name;
   for (size_t i = 0; i < folder; ++i) *at++ = replaced[i];
   for (const wchar_t* p = kPrefix; *p != 0; ++p) *at++ = *p;
@@ -38,13 +38,13 @@ bool OpenReplacement(const wchar_t* path, platform::File, platform::File same,
   *at = 0;
   // Held from before the file is made until it is watched. A file of that
   // name, whoever made it, is never taken over.
-  platform::SignalsHeld held;
-  target->file = platform::CreateNewFile(target->new_file.name);
+  sys::SignalsHeld held;
+  target->file = sys::CreateNewFile(target->new_file.name);
   if (!target->file.is_open()) return false;
   target->replaces_source = true;
   target->standard_output = false;
-  platform::WatchNewFile(target->new_file, target->file);
+  sys::WatchNewFile(target->new_file, target->file);
   return true;
 }
 
-}  // namespace spriteslice
+}  // namespace sprite_files

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace platform {
+namespace streams {
 
 ReadStatus MemorySource::Next(const uint8_t** data, size_t* size) {
   if (pos_ == size_) return ReadStatus::kEnd;
@@ -87,4 +87,4 @@ bool Writer::Finish() {
   return !failed_ && closed;
 }
 
-}  // namespace platform
+}  // namespace streams

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-namespace platform {
+namespace streams {
 
 // Size of the block that file sources read and file sinks write per system
 // call. Large, page-aligned blocks are what make the buffered streams fast.
@@ -162,6 +162,6 @@ class Writer {
   bool failed_ = false;
 };
 
-}  // namespace platform
+}  // namespace streams
 
 #endif  // STREAMS_BYTE_IO_H_

@@ -3,45 +3,45 @@
 // has SSE2; ARM64EC, which defines _M_X64 as well, is left out) or with
 // _M_IX86_FP of 2 on 32-bit x86. Every other compiler and processor takes the
 // plain byte-at-a-time paths, which give the same results. Defining
-// PLATFORM_PLAIN_PATHS (the build option CONVERTERS_PLAIN_PATHS) makes every
+// STREAMS_PLAIN_PATHS (the build option CONVERTERS_PLAIN_PATHS) makes every
 // processor take them, so that a build on x86-64 runs the code that other
 // processors run.
 #ifndef STREAMS_SIMD_H_
 #define STREAMS_SIMD_H_
 
-#if defined(PLATFORM_PLAIN_PATHS)
-#define PLATFORM_HAS_SSE2 0
+#if defined(STREAMS_PLAIN_PATHS)
+#define STREAMS_HAS_SSE2 0
 #elif defined(__SSE2__) || (defined(_M_X64) && !defined(_M_ARM64EC)) || \
     (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#define PLATFORM_HAS_SSE2 1
+#define STREAMS_HAS_SSE2 1
 #include <emmintrin.h>
 #else
-#define PLATFORM_HAS_SSE2 0
+#define STREAMS_HAS_SSE2 0
 #endif
 
 // A function that the compiler keeps out of its callers, so that a hot loop
 // in it gets the registers to itself.
 #if defined(__GNUC__)
-#define PLATFORM_NOINLINE __attribute__((noinline))
+#define STREAMS_NOINLINE __attribute__((noinline))
 #else
-#define PLATFORM_NOINLINE
+#define STREAMS_NOINLINE
 #endif
 
 // Whether the cores may also carry AVX2 paths, for the processors that have
 // it: GCC and clang on x86 compile a function for AVX2 alone, with the bit
 // instructions that every processor with AVX2 has as well (BMI1 and BMI2:
 // single instructions for counting trailing zeros, clearing the lowest set
-// bit and shifting by a variable count) (PLATFORM_TARGET_AVX2), and inline
-// into it everything it calls (PLATFORM_FLATTEN), while the rest of the
-// program still runs on any x86-64 processor. platform::HasAvx2() chooses at
+// bit and shifting by a variable count) (STREAMS_TARGET_AVX2), and inline
+// into it everything it calls (STREAMS_FLATTEN), while the rest of the
+// program still runs on any x86-64 processor. streams::HasAvx2() chooses at
 // run time; both paths give the same results.
-#if PLATFORM_HAS_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define PLATFORM_HAS_AVX2 1
+#if STREAMS_HAS_SSE2 && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define STREAMS_HAS_AVX2 1
 #include <cpuid.h>
 #include <immintrin.h>
-#define PLATFORM_TARGET_AVX2 __attribute__((target("avx2,bmi,bmi2")))
-#define PLATFORM_FLATTEN __attribute__((flatten))
-namespace platform {
+#define STREAMS_TARGET_AVX2 __attribute__((target("avx2,bmi,bmi2")))
+#define STREAMS_FLATTEN __attribute__((flatten))
+namespace streams {
 // Whether this processor has AVX2 and those bit instructions, and the system
 // saves the 256-bit registers (XCR0 bits 1 and 2), asked of the processor
 // itself. __builtin_cpu_supports() would ask the compiler's run-time library,
@@ -61,9 +61,9 @@ inline bool HasAvx2() {
   }();
   return has;
 }
-}  // namespace platform
+}  // namespace streams
 #else
-#define PLATFORM_HAS_AVX2 0
+#define STREAMS_HAS_AVX2 0
 #endif
 
 #endif  // STREAMS_SIMD_H_

@@ -2,7 +2,7 @@
 // descriptor_windows.cc alike.
 #include "descriptor.h"
 
-namespace platform {
+namespace sys {
 
 bool CompareFiles(File a, File b, bool* same) {
   FileIdentity first;
@@ -14,4 +14,4 @@ bool CompareFiles(File a, File b, bool* same) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace sys

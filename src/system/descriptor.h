@@ -4,7 +4,7 @@
 // place where a file is found again. Every result is reported, never acted
 // on: what a failure means is the caller's policy. The converters' file side
 // (files.h), spriteslice's file access and the watched destination
-// (signals.h) are built on it.
+// (destination.h) are built on it.
 //
 // One interface, one implementation per system: descriptor_posix.cc
 // (descriptors, fstat(), flock() and the *at() calls) and
@@ -20,7 +20,7 @@
 #include "byte_io.h"
 #include "path.h"
 
-namespace platform {
+namespace sys {
 
 // An open file of the system: a POSIX descriptor or a Windows handle, held as
 // a number so that callers need neither system's headers. -1 is no file.
@@ -63,10 +63,15 @@ void OpenClosedStandardStreams();
 // The program's standard output.
 File StandardOutput();
 
+// True when a destination named `path` is the program's standard output as
+// it is: /dev/stdout, /dev/fd/1 or /proc/self/fd/1 on POSIX systems, known
+// by name even where the system cannot open them again. Never on Windows.
+bool NamesStandardOutput(const PathChar* path);
+
 // Reads up to `capacity` bytes (at least 1) into `into`. kOk: `*got` bytes,
 // at least one, arrived. kEnd: the file, or the writing end of a pipe, has
 // ended. kReadError: the read failed.
-ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got);
+streams::ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got);
 
 // Writes all `size` bytes, in as many requests as the file takes. False when
 // a write fails, or takes no byte.
@@ -202,6 +207,6 @@ class FileCloser {
   File file_;
 };
 
-}  // namespace platform
+}  // namespace sys
 
 #endif  // SYSTEM_DESCRIPTOR_H_

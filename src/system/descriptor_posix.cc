@@ -13,7 +13,7 @@
 
 #include "descriptor.h"
 
-namespace platform {
+namespace sys {
 namespace {
 
 static_assert(kMaxPathChars > PATH_MAX, "a place's name holds a link's text");
@@ -100,6 +100,11 @@ File CreateNewFile(const char* path) { return Open(path, O_WRONLY | O_CREAT | O_
 
 File StandardOutput() { return File{STDOUT_FILENO}; }
 
+bool NamesStandardOutput(const char* path) {
+  return strcmp(path, "/dev/stdout") == 0 || strcmp(path, "/dev/fd/1") == 0 ||
+         strcmp(path, "/proc/self/fd/1") == 0;
+}
+
 void OpenClosedStandardStreams() {
   // The lowest free number is the one taken: each closed stream in turn.
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -111,15 +116,15 @@ void OpenClosedStandardStreams() {
   }
 }
 
-ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got) {
+streams::ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got) {
   for (;;) {
     ssize_t n = read(Fd(file), into, capacity);
     if (n > 0) {
       *got = static_cast<size_t>(n);
-      return ReadStatus::kOk;
+      return streams::ReadStatus::kOk;
     }
-    if (n == 0) return ReadStatus::kEnd;
-    if (errno != EINTR) return ReadStatus::kReadError;
+    if (n == 0) return streams::ReadStatus::kEnd;
+    if (errno != EINTR) return streams::ReadStatus::kReadError;
   }
 }
 
@@ -246,4 +251,4 @@ bool Identify(File file, FileIdentity* identity) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace sys

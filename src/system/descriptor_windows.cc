@@ -6,7 +6,7 @@
 
 #include "descriptor.h"
 
-namespace platform {
+namespace sys {
 namespace {
 
 HANDLE Handle(File file) { return reinterpret_cast<HANDLE>(file.id); }
@@ -86,6 +86,8 @@ File CreateNewFile(const wchar_t* path) { return Open(path, GENERIC_WRITE, CREAT
 
 File StandardOutput() { return File{reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))}; }
 
+bool NamesStandardOutput(const wchar_t*) { return false; }
+
 void OpenClosedStandardStreams() {
   // A program started without a stream has no handle for it, or one that
   // names nothing in this process and that a file opened later could take.
@@ -102,15 +104,16 @@ void OpenClosedStandardStreams() {
   }
 }
 
-ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got) {
+streams::ReadStatus ReadSome(File file, uint8_t* into, size_t capacity, size_t* got) {
   DWORD n = 0;
   if (!ReadFile(Handle(file), into, RequestSize(capacity), &n, nullptr)) {
     // A pipe whose writer has closed it ends like a file.
-    return GetLastError() == ERROR_BROKEN_PIPE ? ReadStatus::kEnd : ReadStatus::kReadError;
+    return GetLastError() == ERROR_BROKEN_PIPE ? streams::ReadStatus::kEnd
+                                               : streams::ReadStatus::kReadError;
   }
-  if (n == 0) return ReadStatus::kEnd;
+  if (n == 0) return streams::ReadStatus::kEnd;
   *got = n;
-  return ReadStatus::kOk;
+  return streams::ReadStatus::kOk;
 }
 
 bool WriteAll(File file, const uint8_t* data, size_t size) {
@@ -196,4 +199,4 @@ bool RenameAt(const Place& from, const Place& to) {
 
 bool Identify(File file, FileIdentity* identity) { return Describe(Handle(file), false, identity); }
 
-}  // namespace platform
+}  // namespace sys

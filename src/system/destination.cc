@@ -14,12 +14,13 @@
 //   5. let the signals through, then empty the file
 // A FIFO that waits for its reader makes no file: that open lets the
 // signals through as well.
-#include "signals.h"
+#include "destination.h"
 
 #include "descriptor.h"
-#include "signals_system.h"
+#include "process.h"
+#include "watch_flag.h"
 
-namespace platform {
+namespace sys {
 namespace {
 
 // Written by the main routine only while the watch flag is down and the
@@ -62,9 +63,6 @@ bool Names(const Place& place, const FileIdentity& identity) {
 }
 
 }  // namespace
-
-SignalsHeld::SignalsHeld() { HoldSignals(); }
-SignalsHeld::~SignalsHeld() { ReleaseSignals(); }
 
 Opened OpenWatched(const PathChar* path, unsigned mode, File source, File* file) {
   *file = File{};
@@ -184,4 +182,4 @@ void RemoveWatched() {
   CloseWatched();
 }
 
-}  // namespace platform
+}  // namespace sys

@@ -1,53 +1,20 @@
-// What the platform does for a running program beyond its files: the signals
-// that would end it without a word, and the destination it is writing, which
-// must not outlive a run that fails or is interrupted, for a half-written
-// file would look like a good one to make and to the user.
+// The watched destination: the file a run is writing, which must not outlive
+// a run that fails or is interrupted, for a half-written file would look like
+// a good one to make and to the user. Opened with the checks that every
+// program shares, locked, watched, and removed after a failure (here) or a
+// signal (the process's handlers, process.h).
 //
-// signals.cc opens, watches and removes the destination through the
-// descriptor layer (descriptor.h), alike on every system; signals_posix.cc
-// (signals) and signals_windows.cc (the console's Ctrl-C handler) hold the
-// rest. Every program's main routine sets the process up before
-// ProgramMain() runs.
-#ifndef SYSTEM_SIGNALS_H_
-#define SYSTEM_SIGNALS_H_
+// destination.cc does it through the descriptor layer (descriptor.h), alike
+// on every system; the flag and the hold that it shares with the handlers
+// are in watch_flag.h.
+#ifndef SYSTEM_DESTINATION_H_
+#define SYSTEM_DESTINATION_H_
 
 #include "descriptor.h"
 #include "path.h"
+#include "process.h"
 
-namespace platform {
-
-// Called once, by the system's main routine, before anything else. Standard
-// input, output and error that the program was started without become the
-// null device (OpenClosedStandardStreams()).
-// POSIX systems: SIGPIPE and SIGXFSZ are ignored, so that a closed pipe or
-// the file size limit fail the write (EPIPE, EFBIG) that the program checks
-// and reports, instead of killing it. SIGINT, SIGTERM, SIGHUP and SIGQUIT
-// first remove the watched destination, then end the program as the signal
-// does by default; while one is handled the others wait, so that a second
-// signal, of any of the four, never ends the program before the destination
-// is removed. A signal that was ignored when the program started stays
-// ignored.
-// Windows: Ctrl-C, Ctrl-Break and closing the console remove the watched
-// destination, then end the program as they do by default.
-void SetUpProcess();
-
-// Holds back, while it lives, the signals that SetUpProcess() catches (the
-// console's handler on Windows): one that comes meanwhile acts when the last
-// hold goes. Taken around each step that makes a file that nothing watches
-// yet, or that changes what is watched, so that a signal never finds it half
-// done. Holds nest.
-class SignalsHeld {
- public:
-  SignalsHeld();
-  ~SignalsHeld();
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-};
-
-// True when a destination named `path` is the program's standard output as
-// it is: /dev/stdout, /dev/fd/1 or /proc/self/fd/1 on POSIX systems, known
-// by name even where the system cannot open them again. Never on Windows.
-bool NamesStandardOutput(const PathChar* path);
+namespace sys {
 
 // What OpenWatched() found at a destination's path.
 enum class Opened {
@@ -105,6 +72,6 @@ void KeepDestination();
 // file is gone.
 void RemoveDestination();
 
-}  // namespace platform
+}  // namespace sys
 
-#endif  // SYSTEM_SIGNALS_H_
+#endif  // SYSTEM_DESTINATION_H_

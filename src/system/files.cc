@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "signals.h"
+#include "destination.h"
 
-namespace platform {
+namespace sys {
 
 File OpenSource(const PathChar* path) {
   File file = OpenForReading(path, FifoOpen::kWait);
@@ -55,11 +55,11 @@ bool CloseDestination(File file) {
   return file.id == StandardOutput().id || CloseFile(file);
 }
 
-ReadStatus FileSource::Next(const uint8_t** data, size_t* size) {
-  if (failed_) return ReadStatus::kReadError;
-  ReadStatus status = ReadSome(file_, block_->bytes, kIoBlockSize, size);
-  if (status == ReadStatus::kOk) *data = block_->bytes;
-  failed_ = status == ReadStatus::kReadError;
+streams::ReadStatus FileSource::Next(const uint8_t** data, size_t* size) {
+  if (failed_) return streams::ReadStatus::kReadError;
+  streams::ReadStatus status = ReadSome(file_, block_->bytes, streams::kIoBlockSize, size);
+  if (status == streams::ReadStatus::kOk) *data = block_->bytes;
+  failed_ = status == streams::ReadStatus::kReadError;
   return status;
 }
 
@@ -75,4 +75,4 @@ bool Print(const char* text) {
   return console.Write(reinterpret_cast<const uint8_t*>(text), std::strlen(text));
 }
 
-}  // namespace platform
+}  // namespace sys

@@ -1,4 +1,4 @@
-// The file side of the platform: opening a converter's source and
+// The converters' file side: opening a converter's source and
 // destination with the checks that the converters share, the buffered source
 // and sink over open files, and the console. Only the command-line shells use
 // it; the cores see byte sources and sinks (byte_io.h) and never a file.
@@ -16,7 +16,7 @@
 #include "descriptor.h"
 #include "path.h"
 
-namespace platform {
+namespace sys {
 
 // Opens `path` for reading. Returns no file when the path cannot be opened or
 // names a directory (a directory has no bytes to convert).
@@ -45,19 +45,19 @@ File OpenDestination(const PathChar* path, File source);
 bool CloseDestination(File file);
 
 // Reads blocks from an open file into caller-owned storage.
-class FileSource final : public ByteSource {
+class FileSource final : public streams::ByteSource {
  public:
-  FileSource(File file, IoBlock* block) : file_(file), block_(block) {}
-  ReadStatus Next(const uint8_t** data, size_t* size) override;
+  FileSource(File file, streams::IoBlock* block) : file_(file), block_(block) {}
+  streams::ReadStatus Next(const uint8_t** data, size_t* size) override;
 
  private:
   File file_;
-  IoBlock* block_;
+  streams::IoBlock* block_;
   bool failed_ = false;
 };
 
 // Writes to an open file, which stays open (the console).
-class FileSink : public ByteSink {
+class FileSink : public streams::ByteSink {
  public:
   explicit FileSink(File file) : file_(file) {}
   bool Write(const uint8_t* data, size_t size) override { return WriteAll(file_, data, size); }
@@ -79,6 +79,6 @@ class DestinationSink final : public FileSink {
 // (a closed pipe, a full device).
 bool Print(const char* text);
 
-}  // namespace platform
+}  // namespace sys
 
 #endif  // SYSTEM_FILES_H_

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace platform {
+namespace sys {
 
 #if defined(_WIN32)
 using PathChar = wchar_t;
@@ -19,6 +19,6 @@ using PathChar = char;
 // systems' PATH_MAX.
 inline constexpr size_t kMaxPathChars = 32768;
 
-}  // namespace platform
+}  // namespace sys
 
 #endif  // SYSTEM_PATH_H_

@@ -1,12 +1,12 @@
 // The process on POSIX systems: the signal dispositions, the hold, and the
-// watch flag of signals.cc, which a signal handler may take.
+// watch flag of destination.cc, which a signal handler may take.
 #include <signal.h>
-#include <string.h>
 
-#include "signals.h"
-#include "signals_system.h"
+#include "descriptor.h"
+#include "process.h"
+#include "watch_flag.h"
 
-namespace platform {
+namespace sys {
 namespace {
 
 // The signals that end a run which could be left half-written: Ctrl-C,
@@ -64,11 +64,6 @@ void SetUpProcess() {
   for (int signal_number : kTerminatingSignals) RemoveOnSignal(signal_number);
 }
 
-bool NamesStandardOutput(const char* path) {
-  return strcmp(path, "/dev/stdout") == 0 || strcmp(path, "/dev/fd/1") == 0 ||
-         strcmp(path, "/proc/self/fd/1") == 0;
-}
-
 void RaiseWatchFlag() { watching = 1; }
 
 void LowerWatchFlag() { watching = 0; }
@@ -81,6 +76,9 @@ bool TakeWatchFlag() {
   return true;
 }
 
+SignalsHeld::SignalsHeld() { HoldSignals(); }
+SignalsHeld::~SignalsHeld() { ReleaseSignals(); }
+
 void HoldSignals() {
   if (holds++ > 0) return;
   sigset_t set = TerminatingSignals();
@@ -92,4 +90,4 @@ void ReleaseSignals() {
   sigprocmask(SIG_SETMASK, &mask_before_hold, nullptr);
 }
 
-}  // namespace platform
+}  // namespace sys

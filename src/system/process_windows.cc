@@ -1,13 +1,14 @@
 // The process on Windows: the console's control handler, the hold, and the
-// watch flag of signals.cc, which the handler's thread may take. A file
+// watch flag of destination.cc, which the handler's thread may take. A file
 // still open with FILE_SHARE_DELETE, as the programs open theirs, goes when
 // its last handle is closed.
 #include <windows.h>
 
-#include "signals.h"
-#include "signals_system.h"
+#include "descriptor.h"
+#include "process.h"
+#include "watch_flag.h"
 
-namespace platform {
+namespace sys {
 namespace {
 
 volatile LONG watching = 0;
@@ -35,14 +36,15 @@ void SetUpProcess() {
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
-bool NamesStandardOutput(const wchar_t*) { return false; }
-
 void RaiseWatchFlag() { InterlockedExchange(&watching, 1); }
 
 void LowerWatchFlag() { InterlockedExchange(&watching, 0); }
 
 // Only one thread removes: the main routine or the console handler.
 bool TakeWatchFlag() { return InterlockedExchange(&watching, 0) != 0; }
+
+SignalsHeld::SignalsHeld() { HoldSignals(); }
+SignalsHeld::~SignalsHeld() { ReleaseSignals(); }
 
 void HoldSignals() {
   if (holds++ == 0) AcquireSRWLockExclusive(&hold_lock);
@@ -52,4 +54,4 @@ void ReleaseSignals() {
   if (--holds == 0) ReleaseSRWLockExclusive(&hold_lock);
 }
 
-}  // namespace platform
+}  // namespace sys

@@ -1,12 +1,12 @@
-// What signals.cc, the watched destination, asks of each system's side
-// (signals_posix.cc, signals_windows.cc): a flag that says whether a
+// What destination.cc, the watched destination, asks of each system's
+// process side (process_posix.cc, process_windows.cc): a flag that says whether a
 // destination is watched, which a signal handler (POSIX systems) or the
 // console's handler thread (Windows) may take at any moment, and the hold
 // that keeps them away while the main routine changes what is watched.
-#ifndef SYSTEM_SIGNALS_SYSTEM_H_
-#define SYSTEM_SIGNALS_SYSTEM_H_
+#ifndef SYSTEM_WATCH_FLAG_H_
+#define SYSTEM_WATCH_FLAG_H_
 
-namespace platform {
+namespace sys {
 
 // Sets the flag: the watched record is complete.
 void RaiseWatchFlag();
@@ -26,6 +26,6 @@ void ReleaseSignals();
 // RemoveDestination() that a handler runs, with the signals held already.
 void RemoveWatched();
 
-}  // namespace platform
+}  // namespace sys
 
-#endif  // SYSTEM_SIGNALS_SYSTEM_H_
+#endif  // SYSTEM_WATCH_FLAG_H_

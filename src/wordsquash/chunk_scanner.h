@@ -113,7 +113,7 @@ inline BlockClasses ClassifyBlockPlain(const uint8_t* p) {
   return classes;
 }
 
-#if PLATFORM_HAS_SSE2
+#if STREAMS_HAS_SSE2
 // The bytes of `v` from `low` to `high`, as an unsigned range.
 inline __m128i InRange(__m128i v, uint8_t low, uint8_t high) {
   __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
@@ -128,7 +128,7 @@ inline __m128i InRange(__m128i v, uint8_t low, uint8_t high) {
 // so.
 template <Isa kIsa>
 inline BlockClasses ClassifyBlock(const uint8_t* p) {
-#if PLATFORM_HAS_SSE2
+#if STREAMS_HAS_SSE2
   BlockClasses classes = {0, 0, 0, 0, 0};
   for (int block = 0; block < 4; ++block) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
@@ -153,16 +153,16 @@ inline BlockClasses ClassifyBlock(const uint8_t* p) {
 #endif
 }
 
-#if PLATFORM_HAS_AVX2
+#if STREAMS_HAS_AVX2
 // The bytes of `v` from `low` to `high`, as an unsigned range.
-PLATFORM_TARGET_AVX2 inline __m256i InRange(__m256i v, uint8_t low, uint8_t high) {
+STREAMS_TARGET_AVX2 inline __m256i InRange(__m256i v, uint8_t low, uint8_t high) {
   __m256i span = _mm256_set1_epi8(static_cast<char>(high - low));
   __m256i offset = _mm256_sub_epi8(v, _mm256_set1_epi8(static_cast<char>(low)));
   return _mm256_cmpeq_epi8(_mm256_max_epu8(offset, span), span);
 }
 
 // Bit k is bit 7 of byte k of `mask`.
-PLATFORM_TARGET_AVX2 inline uint64_t MaskBits(__m256i mask) {
+STREAMS_TARGET_AVX2 inline uint64_t MaskBits(__m256i mask) {
   return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(mask))};
 }
 
@@ -179,7 +179,7 @@ PLATFORM_TARGET_AVX2 inline uint64_t MaskBits(__m256i mask) {
 //
 // (L, H the two separator bits, Q quote, J joiner, C colon, E line end.)
 template <>
-PLATFORM_TARGET_AVX2 inline BlockClasses ClassifyBlock<Isa::kAvx2>(const uint8_t* p) {
+STREAMS_TARGET_AVX2 inline BlockClasses ClassifyBlock<Isa::kAvx2>(const uint8_t* p) {
   constexpr char kHighSeparator = static_cast<char>(0x80);  // 3A, 3F
   constexpr char kLowSeparator = 0x40;                      // 20-22, 27, 2B-2E
   constexpr char kLineEndBit = 0x20;                        // 0A and the zero byte

@@ -2,7 +2,7 @@
 
 namespace wordsquash {
 
-void WriteFlaws(const FlawList& flaws, platform::Writer& out) {
+void WriteFlaws(const FlawList& flaws, streams::Writer& out) {
   for (size_t k = 0; k < flaws.shown(); ++k) {
     const Flaw& flaw = flaws.flaw(k);
     out.Append("Inputfile line ");

@@ -73,7 +73,7 @@ class FlawList {
 
 // Writes one line per shown flaw and, when some are not shown, one line with
 // their number.
-void WriteFlaws(const FlawList& flaws, platform::Writer& out);
+void WriteFlaws(const FlawList& flaws, streams::Writer& out);
 
 }  // namespace wordsquash
 

@@ -56,29 +56,29 @@ namespace {
 // The passes, for the instruction set that finds the byte classes (defined
 // further down).
 template <Isa kIsa>
-PassStatus CountWordsWith(platform::Reader& source, Statistics* stats);
+PassStatus CountWordsWith(streams::Reader& source, Statistics* stats);
 template <Isa kIsa>
-PassStatus RewriteTextWith(platform::Reader& source, const Dictionary& dictionary,
-                           platform::Writer& out, RewriteNotes* notes);
-#if PLATFORM_HAS_AVX2
-PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassStatus CountWordsAvx2(platform::Reader& source,
-                                                                Statistics* stats);
-PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassStatus RewriteTextAvx2(platform::Reader& source,
-                                                                 const Dictionary& dictionary,
-                                                                 platform::Writer& out,
-                                                                 RewriteNotes* notes);
+PassStatus RewriteTextWith(streams::Reader& source, const Dictionary& dictionary,
+                           streams::Writer& out, RewriteNotes* notes);
+#if STREAMS_HAS_AVX2
+STREAMS_TARGET_AVX2 STREAMS_FLATTEN PassStatus CountWordsAvx2(streams::Reader& source,
+                                                              Statistics* stats);
+STREAMS_TARGET_AVX2 STREAMS_FLATTEN PassStatus RewriteTextAvx2(streams::Reader& source,
+                                                               const Dictionary& dictionary,
+                                                               streams::Writer& out,
+                                                               RewriteNotes* notes);
 #endif
 
 }  // namespace
 
-PassStatus CountWords(platform::Reader& source, Statistics* stats) {
-#if PLATFORM_HAS_AVX2
-  if (platform::HasAvx2()) return CountWordsAvx2(source, stats);
+PassStatus CountWords(streams::Reader& source, Statistics* stats) {
+#if STREAMS_HAS_AVX2
+  if (streams::HasAvx2()) return CountWordsAvx2(source, stats);
 #endif
   return CountWordsWith<Isa::kSse2>(source, stats);
 }
 
-void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform::Writer& out) {
+void WriteReport(const Statistics& stats, const Dictionary& dictionary, streams::Writer& out) {
   out.AppendDecimal(stats.labels);
   out.Append(" labels found.\n");
   out.AppendDecimal(static_cast<long long>(stats.table.size()));
@@ -97,15 +97,15 @@ void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform
   out.Append(" sorted words.\n");
 }
 
-PassStatus RewriteText(platform::Reader& source, const Dictionary& dictionary,
-                       platform::Writer& out, RewriteNotes* notes) {
-#if PLATFORM_HAS_AVX2
-  if (platform::HasAvx2()) return RewriteTextAvx2(source, dictionary, out, notes);
+PassStatus RewriteText(streams::Reader& source, const Dictionary& dictionary, streams::Writer& out,
+                       RewriteNotes* notes) {
+#if STREAMS_HAS_AVX2
+  if (streams::HasAvx2()) return RewriteTextAvx2(source, dictionary, out, notes);
 #endif
   return RewriteTextWith<Isa::kSse2>(source, dictionary, out, notes);
 }
 
-void AppendTables(const Dictionary& dictionary, platform::Writer& out) {
+void AppendTables(const Dictionary& dictionary, streams::Writer& out) {
   out.Put('\n');
   for (size_t k = 0; k < dictionary.size(); ++k) {
     out.Append("mostusedword");
@@ -276,12 +276,12 @@ inline bool CountRunWith(const LineRun& run, CountAction& action) {
   return scanned;
 }
 template <Isa kIsa>
-PLATFORM_NOINLINE bool CountRun(const LineRun& run, CountAction& action) {
+STREAMS_NOINLINE bool CountRun(const LineRun& run, CountAction& action) {
   return CountRunWith(run, action);
 }
-#if PLATFORM_HAS_AVX2
+#if STREAMS_HAS_AVX2
 template <>
-PLATFORM_NOINLINE PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN bool CountRun<Isa::kAvx2>(
+STREAMS_NOINLINE STREAMS_TARGET_AVX2 STREAMS_FLATTEN bool CountRun<Isa::kAvx2>(
     const LineRun& run, CountAction& action) {
   return CountRunWith(run, action);
 }
@@ -289,7 +289,7 @@ PLATFORM_NOINLINE PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN bool CountRun<Isa::kAvx2
 
 // The statistics pass, with the byte classes found by kIsa.
 template <Isa kIsa>
-PassStatus CountWordsWith(platform::Reader& source, Statistics* stats) {
+PassStatus CountWordsWith(streams::Reader& source, Statistics* stats) {
   TextLines lines(source);
   CountAction action{stats->table};
   LineRun run;
@@ -325,8 +325,8 @@ PassStatus CountWordsWith(platform::Reader& source, Statistics* stats) {
 
 // The rewrite pass, with the byte classes found by kIsa.
 template <Isa kIsa>
-PassStatus RewriteTextWith(platform::Reader& source, const Dictionary& dictionary,
-                           platform::Writer& out, RewriteNotes* notes) {
+PassStatus RewriteTextWith(streams::Reader& source, const Dictionary& dictionary,
+                           streams::Writer& out, RewriteNotes* notes) {
   TextLines lines(source);
   LineFlaws line;  // of the source line being read
   LineRun run;
@@ -389,17 +389,17 @@ PassStatus RewriteTextWith(platform::Reader& source, const Dictionary& dictionar
   return out.failed() ? PassStatus::kWriteError : PassStatus::kOk;
 }
 
-#if PLATFORM_HAS_AVX2
+#if STREAMS_HAS_AVX2
 // The passes compiled for AVX2 as a whole, everything they call inlined:
 // about 12 % of the program's time (see Isa).
-PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassStatus CountWordsAvx2(platform::Reader& source,
-                                                                Statistics* stats) {
+STREAMS_TARGET_AVX2 STREAMS_FLATTEN PassStatus CountWordsAvx2(streams::Reader& source,
+                                                              Statistics* stats) {
   return CountWordsWith<Isa::kAvx2>(source, stats);
 }
-PLATFORM_TARGET_AVX2 PLATFORM_FLATTEN PassStatus RewriteTextAvx2(platform::Reader& source,
-                                                                 const Dictionary& dictionary,
-                                                                 platform::Writer& out,
-                                                                 RewriteNotes* notes) {
+STREAMS_TARGET_AVX2 STREAMS_FLATTEN PassStatus RewriteTextAvx2(streams::Reader& source,
+                                                               const Dictionary& dictionary,
+                                                               streams::Writer& out,
+                                                               RewriteNotes* notes) {
   return RewriteTextWith<Isa::kAvx2>(source, dictionary, out, notes);
 }
 #endif

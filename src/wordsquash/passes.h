@@ -33,11 +33,11 @@ struct Statistics {
 
 // Reads `source` to its end and counts into `stats`, which starts cleared.
 // kReadError when the source fails before its end.
-PassStatus CountWords(platform::Reader& source, Statistics* stats);
+PassStatus CountWords(streams::Reader& source, Statistics* stats);
 
 // Writes the console report: the three counts, one ranking line per entry of
 // `dictionary` and the number of entries.
-void WriteReport(const Statistics& stats, const Dictionary& dictionary, platform::Writer& out);
+void WriteReport(const Statistics& stats, const Dictionary& dictionary, streams::Writer& out);
 
 // The most bytes that the rewrite of a text line of `length` bytes can write:
 // a word of two characters becomes a code of seven.
@@ -62,11 +62,11 @@ struct RewriteNotes {
 // write into `out` fails: the source is read no further, and `notes` covers
 // only what was read. A write that fails only in out.Finish() is the
 // caller's to see.
-PassStatus RewriteText(platform::Reader& source, const Dictionary& dictionary,
-                       platform::Writer& out, RewriteNotes* notes);
+PassStatus RewriteText(streams::Reader& source, const Dictionary& dictionary, streams::Writer& out,
+                       RewriteNotes* notes);
 
 // Appends the dictionary lines and the length table that follow the text.
-void AppendTables(const Dictionary& dictionary, platform::Writer& out);
+void AppendTables(const Dictionary& dictionary, streams::Writer& out);
 
 }  // namespace wordsquash
 

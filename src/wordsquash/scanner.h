@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "block_scanner.h"
 #include "byte_io.h"
+#include "chunk_scanner.h"
 #include "simd.h"
 #include "string_rules.h"
 
@@ -45,7 +45,7 @@ struct LineRun {
 // other is gathered in line_.
 class TextLines {
  public:
-  explicit TextLines(platform::Reader& reader) : reader_(reader) {}
+  explicit TextLines(streams::Reader& reader) : reader_(reader) {}
 
   // The text of the next text line: [*text, *text + *size), valid until the
   // next call, with kScanSlack readable bytes after it. False when no line is
@@ -97,7 +97,7 @@ class TextLines {
   // the length of its text.
   void Measure(const uint8_t* text, size_t n, size_t* size);
 
-  platform::Reader& reader_;
+  streams::Reader& reader_;
   bool cut_by_zero_ = false;
   bool ends_line_ = false;
   int64_t bytes_ = 0;

@@ -195,7 +195,7 @@ struct FoldConstants {
 // them anew for every word: about 1.5 %, at the edge of the noise.
 extern const FoldConstants kFoldConstants;
 
-#if PLATFORM_HAS_SSE2
+#if STREAMS_HAS_SSE2
 // The sixteen bytes at p folded, and masked by the sixteen at `keep`.
 inline __m128i FoldSixteen(const uint8_t* p, const uint8_t* keep) {
   auto constant = [](const FoldConstants::Bytes& bytes) {
@@ -224,7 +224,7 @@ inline ShortKey ShortLanes(__m128i v) {
 
 inline void FoldKey(const uint8_t* word, size_t size, WordKey* key) {
   assert(size <= kMaxWordLength);
-#if PLATFORM_HAS_SSE2
+#if STREAMS_HAS_SSE2
   // The bytes that belong to the word: kKeySize bytes of kLengthMasks from
   // kKeySize - size on.
   const uint8_t* keep = kLengthMasks.bytes + kKeySize - size;
@@ -245,7 +245,7 @@ inline ShortKey FoldShortPlain(const uint8_t* word, size_t size) {
 
 inline ShortKey FoldShort(const uint8_t* word, size_t size) {
   assert(size <= kShortWordLength);
-#if PLATFORM_HAS_SSE2
+#if STREAMS_HAS_SSE2
   __m128i v = FoldSixteen(word, kLengthMasks.bytes + kKeySize - size);
   return ShortLanes(v);
 #else
@@ -264,7 +264,7 @@ inline bool SameKeyPlain(const uint8_t* stored, const uint64_t* lanes) {
 inline bool SameKey(const uint8_t* stored, const uint64_t* lanes) {
   assert(reinterpret_cast<uintptr_t>(stored) % 16 == 0 &&
          reinterpret_cast<uintptr_t>(lanes) % 16 == 0);
-#if PLATFORM_HAS_SSE2
+#if STREAMS_HAS_SSE2
   const __m128i* x = reinterpret_cast<const __m128i*>(stored);
   const __m128i* y = reinterpret_cast<const __m128i*>(lanes);
   __m128i eq = _mm_and_si128(_mm_cmpeq_epi8(_mm_load_si128(x), _mm_load_si128(y)),

@@ -16,7 +16,7 @@
 #include "codec_util.h"
 #include "test_util.h"
 
-namespace codec {
+namespace codec_shell {
 namespace {
 
 struct Program {
@@ -80,7 +80,7 @@ TEST(CodecCliTest, PacksAndRestoresFiles) {
     test::RunResult r = RunQuiet(SQUASHIMG, {dir / "src", dir / "packed", "ignored"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_LE(test::ReadFile(dir / "packed").size(), MaxPackedSize(size));
+    EXPECT_LE(test::ReadFile(dir / "packed").size(), codec::MaxPackedSize(size));
     r = RunQuiet(UNSQUASHIMG, {dir / "packed", dir / "restored", "ignored"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
@@ -90,11 +90,11 @@ TEST(CodecCliTest, PacksAndRestoresFiles) {
 
 TEST(CodecCliTest, TruncatedStreamIsCompletedAndReported) {
   test::TempDir dir;
-  test::WriteFile(dir / "cut", H("00 41 83"));
+  test::WriteFile(dir / "cut", codec::H("00 41 83"));
   test::RunResult r = RunQuiet(UNSQUASHIMG, {dir / "cut", dir / "out"});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "Inputfile truncated\n");
-  EXPECT_EQ(test::ReadFile(dir / "out"), H("41 FF FF FF FF"));
+  EXPECT_EQ(test::ReadFile(dir / "out"), codec::H("41 FF FF FF FF"));
 }
 
 // On Windows: a new destination is not read-only.
@@ -176,4 +176,4 @@ TEST(CodecCliTest, FailedWriteEndsTheRunOnAnEndlessSource) {
 #endif
 
 }  // namespace
-}  // namespace codec
+}  // namespace codec_shell

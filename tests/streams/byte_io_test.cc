@@ -10,7 +10,7 @@
 #include "byte_streams.h"
 #include "test_util.h"
 
-namespace platform {
+namespace streams {
 namespace {
 
 // Copies a source through Reader::Get and Writer::Put into a small buffer, so
@@ -123,4 +123,4 @@ TEST(ByteIoTest, FullWriterWritesWholeUnits) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace streams

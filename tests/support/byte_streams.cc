@@ -6,7 +6,7 @@
 
 namespace test {
 
-using platform::ReadStatus;
+using streams::ReadStatus;
 
 ReadStatus FailingSource::Next(const uint8_t** data, size_t* size) {
   if (left_ == 0) return ReadStatus::kReadError;

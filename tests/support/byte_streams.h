@@ -16,7 +16,7 @@
 namespace test {
 
 // Appends everything to a string.
-class StringSink final : public platform::ByteSink {
+class StringSink final : public streams::ByteSink {
  public:
   explicit StringSink(std::string* out) : out_(out) {}
   bool Write(const uint8_t* data, size_t size) override {
@@ -30,13 +30,13 @@ class StringSink final : public platform::ByteSink {
 
 // A source that fails after delivering `good` bytes of `inner`: stands for a
 // disk that returns an error in the middle of a file.
-class FailingSource final : public platform::ByteSource {
+class FailingSource final : public streams::ByteSource {
  public:
-  FailingSource(platform::ByteSource& inner, size_t good) : inner_(inner), left_(good) {}
-  platform::ReadStatus Next(const uint8_t** data, size_t* size) override;
+  FailingSource(streams::ByteSource& inner, size_t good) : inner_(inner), left_(good) {}
+  streams::ReadStatus Next(const uint8_t** data, size_t* size) override;
 
  private:
-  platform::ByteSource& inner_;
+  streams::ByteSource& inner_;
   size_t left_;
   const uint8_t* pending_ = nullptr;
   size_t pending_size_ = 0;
@@ -46,10 +46,10 @@ class FailingSource final : public platform::ByteSource {
 // `pattern` again and again, in windows of `window` bytes. It counts the
 // windows it hands out, and ends once it has handed out `limit` bytes, so
 // that a core that never stops reading fails its test instead of hanging it.
-class EndlessSource final : public platform::ByteSource {
+class EndlessSource final : public streams::ByteSource {
  public:
   EndlessSource(std::string_view pattern, size_t window, size_t limit);
-  platform::ReadStatus Next(const uint8_t** data, size_t* size) override;
+  streams::ReadStatus Next(const uint8_t** data, size_t* size) override;
   size_t windows() const { return windows_; }
 
  private:
@@ -63,7 +63,7 @@ class EndlessSource final : public platform::ByteSource {
 
 // A sink whose every write fails, as a full disk's. It notes how many
 // windows `source` had handed out when the first write came.
-class FullSink final : public platform::ByteSink {
+class FullSink final : public streams::ByteSink {
  public:
   explicit FullSink(const EndlessSource& source) : source_(source) {}
   bool Write(const uint8_t*, size_t) override {
@@ -107,14 +107,14 @@ class GuardedBlock {
 // The windows of `inner`, each copied so that it ends at a guard page; a
 // window longer than `capacity` bytes is handed out in pieces. A window stays
 // valid until the next call, as the interface promises and no longer.
-class GuardedSource final : public platform::ByteSource {
+class GuardedSource final : public streams::ByteSource {
  public:
-  explicit GuardedSource(platform::ByteSource& inner, size_t capacity = 64 * 1024)
+  explicit GuardedSource(streams::ByteSource& inner, size_t capacity = 64 * 1024)
       : inner_(inner), block_(capacity) {}
-  platform::ReadStatus Next(const uint8_t** data, size_t* size) override;
+  streams::ReadStatus Next(const uint8_t** data, size_t* size) override;
 
  private:
-  platform::ByteSource& inner_;
+  streams::ByteSource& inner_;
   GuardedBlock block_;
   const uint8_t* pending_ = nullptr;
   size_t pending_size_ = 0;

@@ -36,17 +36,17 @@ inline std::string Seq(unsigned first, size_t count) {
 // an output buffer of `out_capacity` bytes. With `good` set, the source fails
 // after delivering that many bytes, as a disk that returns an error would.
 // Every window ends at a guard page, so a read past it crashes.
-inline std::string Convert(CodecStatus (*convert)(platform::Reader&, platform::Writer&),
+inline std::string Convert(CodecStatus (*convert)(streams::Reader&, streams::Writer&),
                            std::string_view input, CodecStatus* status, size_t window = SIZE_MAX,
                            size_t out_capacity = 4096, size_t good = SIZE_MAX) {
-  platform::MemorySource memory(input.data(), input.size(), window);
+  streams::MemorySource memory(input.data(), input.size(), window);
   test::FailingSource failing(memory, good);
   test::GuardedSource guarded(failing, input.empty() ? 1 : input.size());
-  platform::Reader in(guarded);
+  streams::Reader in(guarded);
   std::string output;
   test::StringSink sink(&output);
   std::string buffer(out_capacity, '\0');
-  platform::Writer out(sink, reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
+  streams::Writer out(sink, reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
   *status = convert(in, out);
   out.Finish();
   return output;
@@ -57,14 +57,14 @@ inline std::string Convert(CodecStatus (*convert)(platform::Reader&, platform::W
 // write fails. Returns its status, and in *read_after the windows it read after
 // the first failed write (SIZE_MAX when no write came). The source ends after
 // 16 MiB, so that a converter that does not stop ends all the same.
-inline CodecStatus ConvertIntoFullSink(CodecStatus (*convert)(platform::Reader&, platform::Writer&),
+inline CodecStatus ConvertIntoFullSink(CodecStatus (*convert)(streams::Reader&, streams::Writer&),
                                        std::string_view pattern, size_t window, size_t* read_after,
                                        size_t out_capacity = 4096) {
   test::EndlessSource source(pattern, window, size_t{16} << 20);
   test::FullSink sink(source);
-  platform::Reader in(source);
+  streams::Reader in(source);
   std::string buffer(out_capacity, '\0');
-  platform::Writer out(sink, reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
+  streams::Writer out(sink, reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
   CodecStatus status = convert(in, out);
   *read_after = sink.written() ? sink.windows_after_first_write() : SIZE_MAX;
   return status;

@@ -50,10 +50,10 @@ inline CoreRun RunCore(std::string_view source, const CoreOptions& options = {})
   CoreRun run;
   run.stats->table.Seed(options.seed);
   {
-    platform::MemorySource memory(source.data(), source.size(), options.window);
+    streams::MemorySource memory(source.data(), source.size(), options.window);
     FailingSource failing(memory, options.fail_at);
     GuardedSource guarded(failing, source.empty() ? 1 : source.size());
-    platform::Reader reader(guarded);
+    streams::Reader reader(guarded);
     run.counted = wordsquash::CountWords(reader, run.stats.get());
   }
   wordsquash::ChooseDictionary(run.stats->table, run.dictionary.get());
@@ -61,29 +61,29 @@ inline CoreRun RunCore(std::string_view source, const CoreOptions& options = {})
   uint8_t* buffer = storage.data();
   {
     StringSink sink(&run.report);
-    platform::Writer writer(sink, buffer, options.capacity);
+    streams::Writer writer(sink, buffer, options.capacity);
     wordsquash::WriteReport(*run.stats, *run.dictionary, writer);
     writer.Finish();
   }
   {
-    platform::MemorySource memory(source.data(), source.size(), options.window);
+    streams::MemorySource memory(source.data(), source.size(), options.window);
     FailingSource failing(memory, options.fail_at);
     GuardedSource guarded(failing, source.empty() ? 1 : source.size());
-    platform::Reader reader(guarded);
+    streams::Reader reader(guarded);
     StringSink sink(&run.text);
-    platform::Writer writer(sink, buffer, options.capacity);
+    streams::Writer writer(sink, buffer, options.capacity);
     run.rewritten = wordsquash::RewriteText(reader, *run.dictionary, writer, &run.notes);
     writer.Finish();
   }
   {
     StringSink sink(&run.flaws);
-    platform::Writer writer(sink, buffer, options.capacity);
+    streams::Writer writer(sink, buffer, options.capacity);
     wordsquash::WriteFlaws(run.notes.flaws, writer);
     writer.Finish();
   }
   {
     StringSink sink(&run.tables);
-    platform::Writer writer(sink, buffer, options.capacity);
+    streams::Writer writer(sink, buffer, options.capacity);
     wordsquash::AppendTables(*run.dictionary, writer);
     writer.Finish();
   }

@@ -11,7 +11,7 @@
 
 #include "test_util.h"
 
-namespace platform {
+namespace sys {
 namespace {
 
 File Reading(const std::string& path, FifoOpen fifo = FifoOpen::kWait) {
@@ -44,11 +44,11 @@ FileIdentity IdentityAt(const std::string& path) {
 
 // Reads `file` to its end in requests of `capacity` bytes (up to 65536);
 // `*last` is the status that ended it.
-std::string ReadToEnd(File file, size_t capacity, ReadStatus* last) {
+std::string ReadToEnd(File file, size_t capacity, streams::ReadStatus* last) {
   static uint8_t buffer[65536];
   std::string got;
   size_t n = 0;
-  while ((*last = ReadSome(file, buffer, capacity, &n)) == ReadStatus::kOk) {
+  while ((*last = ReadSome(file, buffer, capacity, &n)) == streams::ReadStatus::kOk) {
     EXPECT_LE(n, capacity);
     got.append(reinterpret_cast<const char*>(buffer), n);
   }
@@ -139,9 +139,9 @@ TEST(DescriptorTest, ReadsGiveBackWhatWasWritten) {
     SCOPED_TRACE(capacity);
     File in = Reading(dir / "f");
     ASSERT_TRUE(in.is_open());
-    ReadStatus last;
+    streams::ReadStatus last;
     EXPECT_EQ(test::FirstDifference(ReadToEnd(in, capacity, &last), bytes), -1);
-    EXPECT_EQ(last, ReadStatus::kEnd);
+    EXPECT_EQ(last, streams::ReadStatus::kEnd);
     CloseFile(in);
   }
 }
@@ -199,11 +199,11 @@ TEST(DescriptorTest, FifoOpensWithoutWaiting) {
     pipe.Write("abc", 3);
     pipe.Close();
   });
-  ReadStatus last;
+  streams::ReadStatus last;
   std::string got = ReadToEnd(file, 8, &last);
   writer.join();
   EXPECT_EQ(got, "abc");
-  EXPECT_EQ(last, ReadStatus::kEnd);
+  EXPECT_EQ(last, streams::ReadStatus::kEnd);
   CloseFile(file);
 }
 #endif
@@ -284,4 +284,4 @@ TEST(DescriptorTest, RenameAndRemoveAtPlaces) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace sys

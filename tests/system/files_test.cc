@@ -17,10 +17,10 @@
 #include <unistd.h>
 #endif
 
-#include "signals.h"
+#include "destination.h"
 #include "test_util.h"
 
-namespace platform {
+namespace sys {
 namespace {
 
 File Source(const std::string& path) { return OpenSource(test::NativePath(path).c_str()); }
@@ -133,7 +133,7 @@ TEST(FilesTest, FilesPastFourGiBAndTimesPast2038) {
   ASSERT_EQ(lseek(static_cast<int>(source.id), kFourGiB, SEEK_SET), kFourGiB);
   uint8_t tail[8];
   size_t got = 0;
-  ASSERT_EQ(ReadSome(source, tail, sizeof tail, &got), ReadStatus::kOk);
+  ASSERT_EQ(ReadSome(source, tail, sizeof tail, &got), streams::ReadStatus::kOk);
   EXPECT_EQ(std::string(tail, tail + got), "tail!");
 
   // A destination written past 4 GiB keeps every byte at its close.
@@ -261,13 +261,13 @@ TEST(FilesTest, NullDeviceTakesTheOutput) {
 }
 
 // Reading the whole of a source through its blocks.
-std::string ReadAll(File file, ReadStatus* last) {
-  static IoBlock block;
+std::string ReadAll(File file, streams::ReadStatus* last) {
+  static streams::IoBlock block;
   FileSource source(file, &block);
   std::string bytes;
   const uint8_t* data = nullptr;
   size_t size = 0;
-  while ((*last = source.Next(&data, &size)) == ReadStatus::kOk) {
+  while ((*last = source.Next(&data, &size)) == streams::ReadStatus::kOk) {
     bytes.append(reinterpret_cast<const char*>(data), size);
   }
   return bytes;
@@ -285,11 +285,11 @@ TEST(FilesTest, BytesPassUnchanged) {
   EXPECT_TRUE(sink.Close());
   EXPECT_EQ(test::FirstDifference(test::ReadFile(dir / "copy"), bytes), -1);
 
-  ReadStatus last = ReadStatus::kOk;
+  streams::ReadStatus last = streams::ReadStatus::kOk;
   File copy = Source(dir / "copy");
   ASSERT_TRUE(copy.is_open());
   EXPECT_EQ(test::FirstDifference(ReadAll(copy, &last), bytes), -1);
-  EXPECT_EQ(last, ReadStatus::kEnd);
+  EXPECT_EQ(last, streams::ReadStatus::kEnd);
   CloseFile(copy);
 }
 
@@ -304,14 +304,14 @@ TEST(FilesTest, PipeEndsLikeAFile) {
     pipe.Close();
   });
   File src = Source(pipe.path());
-  ReadStatus last = ReadStatus::kOk;
+  streams::ReadStatus last = streams::ReadStatus::kOk;
   std::string got = src.is_open() ? ReadAll(src, &last) : "";
   writer.join();
   ASSERT_TRUE(src.is_open());
   EXPECT_EQ(test::FirstDifference(got, bytes), -1);
-  EXPECT_EQ(last, ReadStatus::kEnd);
+  EXPECT_EQ(last, streams::ReadStatus::kEnd);
   CloseFile(src);
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace sys

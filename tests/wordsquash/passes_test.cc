@@ -173,9 +173,9 @@ TEST(PassesTest, RewriteStopsReadingAtTheFirstFailedWrite) {
     SCOPED_TRACE("window " + std::to_string(c.window) + ", capacity " + std::to_string(c.capacity));
     test::EndlessSource source(pattern, c.window, size_t{16} << 20);
     test::FullSink sink(source);
-    platform::Reader reader(source);
+    streams::Reader reader(source);
     std::vector<uint8_t> buffer(c.capacity);
-    platform::Writer writer(sink, buffer.data(), buffer.size());
+    streams::Writer writer(sink, buffer.data(), buffer.size());
     notes = RewriteNotes{};
     EXPECT_EQ(RewriteText(reader, empty, writer, &notes), PassStatus::kWriteError);
     ASSERT_TRUE(sink.written());
@@ -218,7 +218,7 @@ TEST(PassesTest, RunsOfLinesAgreeWithLineByLine) {
       std::string source = ordinary;
       source.append(";").append(pad, 'p').append("\n").append(c.line);
       if (c.line.back() == '\n') source.append(ordinary);
-      test::CoreRun by_runs = RunCore(source, {.capacity = platform::kIoBlockSize});
+      test::CoreRun by_runs = RunCore(source, {.capacity = streams::kIoBlockSize});
       test::CoreRun by_lines = RunCore(source, {.window = 100});
       ASSERT_EQ(by_runs.report, by_lines.report);
       ASSERT_EQ(by_runs.text, by_lines.text);
@@ -249,8 +249,7 @@ TEST(PassesTest, AgreeWithThePlainModel) {
       HashSeed keys = {
           {seed * 0x9E3779B97F4A7C15u, seed * 0xC2B2AE3D27D4EB4Fu | 1, window, seed | 1}};
       // A writer as large as the program's rewrites runs of many lines at once.
-      size_t capacity =
-          window >= 1000 && seed % 3 == 0 ? platform::kIoBlockSize : kMinRewriteBuffer;
+      size_t capacity = window >= 1000 && seed % 3 == 0 ? streams::kIoBlockSize : kMinRewriteBuffer;
       test::CoreRun run = RunCore(source, {.window = window, .seed = keys, .capacity = capacity});
       ASSERT_EQ(run.report, expected.report);
       ASSERT_EQ(run.text, expected.text)

@@ -43,11 +43,11 @@ struct Recorder {
 std::string FoldedRewrite(const std::string& source) {
   static Dictionary empty;
   std::string out;
-  platform::MemorySource memory(source);
-  platform::Reader reader(memory);
+  streams::MemorySource memory(source);
+  streams::Reader reader(memory);
   test::StringSink sink(&out);
   uint8_t buffer[kMinRewriteBuffer];
-  platform::Writer writer(sink, buffer, sizeof buffer);
+  streams::Writer writer(sink, buffer, sizeof buffer);
   RewriteNotes notes;
   EXPECT_EQ(RewriteText(reader, empty, writer, &notes), PassStatus::kOk);
   writer.Finish();
@@ -169,8 +169,8 @@ TEST(ScannerTest, RunsAgreeWithThePlainScanner) {
       }
     }
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    platform::MemorySource memory(source);
-    platform::Reader reader(memory);
+    streams::MemorySource memory(source);
+    streams::Reader reader(memory);
     TextLines lines(reader);
     LineRun run;
     // As the passes read: runs where the window holds them, else one line;
@@ -247,8 +247,8 @@ TEST(ScannerTest, CutsTheSourceIntoTextLines) {
   for (const auto& c : kCases) {
     for (size_t window : {size_t{1}, size_t{3}, size_t{100}, SIZE_MAX}) {
       SCOPED_TRACE(testing::Message() << c.name << ", window " << window);
-      platform::MemorySource memory(c.source, window);
-      platform::Reader reader(memory);
+      streams::MemorySource memory(c.source, window);
+      streams::Reader reader(memory);
       TextLines lines(reader);
       std::vector<std::string> got;
       const uint8_t* text;
@@ -272,8 +272,8 @@ void ExpectClassesOfEveryPath(const uint8_t* p) {
     EXPECT_EQ(fast.line_ends, plain.line_ends) << path;
   };
   expect_same(ClassifyBlock<Isa::kSse2>(p), "SSE2");
-#if PLATFORM_HAS_AVX2
-  if (platform::HasAvx2()) expect_same(ClassifyBlock<Isa::kAvx2>(p), "AVX2");
+#if STREAMS_HAS_AVX2
+  if (streams::HasAvx2()) expect_same(ClassifyBlock<Isa::kAvx2>(p), "AVX2");
 #endif
 }
 
