@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (size == 0) return 0;
   const size_t window = bytes[0] < 200 ? size_t{1} + bytes[0] : SIZE_MAX;
-  const size_t capacity = bytes[0] % 2 ? streams::kIoBlockSize : wordsquash::kMinRewriteBuffer;
+  const size_t capacity = bytes[0] % 2 ? streams::kIoBufferSize : wordsquash::kMinRewriteBuffer;
   // The core reads libFuzzer's own bytes, which end where its allocation does.
   const std::string_view source(reinterpret_cast<const char*>(bytes + 1), size - 1);
   test::CoreRun run = test::RunCore(source, {.window = window, .capacity = capacity});

@@ -52,8 +52,8 @@ int Finish(Outcome outcome) {
   return 2;  // not reached: the switch names every outcome
 }
 
-streams::IoBlock in_block;
-streams::IoBlock out_block;
+streams::IoBuffer in_buffer;
+streams::IoBuffer out_buffer;
 uint8_t report_buffer[16 * 1024];
 wordsquash::Statistics stats;
 wordsquash::Dictionary dictionary;
@@ -74,7 +74,7 @@ Outcome Run(int argc, sys::PathChar** argv) {
     // source can be made to crowd them into one place; the output does not
     // depend on it.
     stats.table.Seed(wordsquash::DrawSeed());
-    sys::FileSource source(source_file.get(), &in_block);
+    sys::FileSource source(source_file.get(), &in_buffer);
     streams::Reader reader(source);
     counted = wordsquash::CountWords(reader, &stats);
   }
@@ -99,10 +99,10 @@ Outcome Run(int argc, sys::PathChar** argv) {
   // Watched from here on: a failure or a signal removes it.
   sys::File destination_file = sys::OpenDestination(destination_path, source_file.get());
   if (!destination_file.is_open()) return Outcome::kDestinationOpen;
-  sys::FileSource source(source_file.get(), &in_block);
+  sys::FileSource source(source_file.get(), &in_buffer);
   streams::Reader reader(source);
   sys::DestinationSink destination(destination_file);
-  streams::Writer writer(destination, &out_block);
+  streams::Writer writer(destination, &out_buffer);
   PassStatus rewritten = wordsquash::RewriteText(reader, dictionary, writer, &notes);
   // The same bytes as the count, or the dictionary may not fit the text.
   if (rewritten == PassStatus::kOk && notes.bytes != stats.bytes)

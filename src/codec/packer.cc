@@ -23,7 +23,7 @@
 //              the window's end    pending there goes on in the next window.
 //   write    WriteLiteral() and WriteRepeat() put a run, its control byte and
 //            payload, straight into the Writer's storage (Reserve(),
-//            Commit()), which writes it out in large page-aligned blocks.
+//            Commit()), which writes it out in large page-aligned buffers.
 //   finish   Finish(), at the end of the input, writes what is pending.
 //
 // The runs are those of the plain state machine that decides byte by byte

@@ -7,9 +7,9 @@ namespace codec_shell {
 
 namespace {
 
-// The programs' only storage besides a run: one block each way.
-streams::IoBlock source_block;
-streams::IoBlock destination_block;
+// The programs' only storage besides a run: one buffer each way.
+streams::IoBuffer source_buffer;
+streams::IoBuffer destination_buffer;
 
 enum class Outcome {
   kDone,
@@ -56,10 +56,10 @@ Outcome Run(int argc, sys::PathChar** argv, Converter convert) {
   sys::File destination_file = sys::OpenDestination(argv[2], source_file.get());
   if (!destination_file.is_open()) return Outcome::kDestinationOpen;
 
-  sys::FileSource source(source_file.get(), &source_block);
+  sys::FileSource source(source_file.get(), &source_buffer);
   sys::DestinationSink destination(destination_file);
   streams::Reader in(source);
-  streams::Writer out(destination, &destination_block);
+  streams::Writer out(destination, &destination_buffer);
   codec::CodecStatus status = convert(in, out);
   source_file.Close();
   bool written = out.Finish();

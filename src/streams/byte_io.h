@@ -14,16 +14,16 @@
 
 namespace streams {
 
-// Size of the block that file sources read and file sinks write per system
-// call. Large, page-aligned blocks are what make the buffered streams fast.
-inline constexpr size_t kIoBlockSize = 256 * 1024;
+// Size of the buffer that file sources read and file sinks write per system
+// call. Large, page-aligned buffers are what make the buffered streams fast.
+inline constexpr size_t kIoBufferSize = 256 * 1024;
 // What Writer writes at a time while it is full: a multiple of the page size
 // of the systems it runs on.
 inline constexpr size_t kWriteUnit = 4096;
 
-// A block of I/O storage aligned to a page, meant to be declared static.
-struct alignas(4096) IoBlock {
-  uint8_t bytes[kIoBlockSize];
+// A buffer of I/O storage aligned to a page, meant to be declared static.
+struct alignas(4096) IoBuffer {
+  uint8_t bytes[kIoBufferSize];
 };
 
 enum class ReadStatus { kOk, kEnd, kReadError };
@@ -48,8 +48,8 @@ class ByteSink {
   virtual bool Close() { return true; }
 };
 
-// Bytes of a fixed block of memory, handed out in windows of at most
-// `window` bytes (the whole block at once by default). Small windows let tests
+// Bytes of a fixed span of memory, handed out in windows of at most
+// `window` bytes (the whole span at once by default). Small windows let tests
 // cross every refill boundary of a core's fast paths.
 class MemorySource final : public ByteSource {
  public:
@@ -112,7 +112,7 @@ class Writer {
  public:
   Writer(ByteSink& sink, uint8_t* buffer, size_t capacity)
       : sink_(sink), begin_(buffer), pos_(buffer), end_(buffer + capacity) {}
-  Writer(ByteSink& sink, IoBlock* block) : Writer(sink, block->bytes, kIoBlockSize) {}
+  Writer(ByteSink& sink, IoBuffer* buffer) : Writer(sink, buffer->bytes, kIoBufferSize) {}
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 

@@ -57,8 +57,8 @@ bool CloseDestination(File file) {
 
 streams::ReadStatus FileSource::Next(const uint8_t** data, size_t* size) {
   if (failed_) return streams::ReadStatus::kReadError;
-  streams::ReadStatus status = ReadSome(file_, block_->bytes, streams::kIoBlockSize, size);
-  if (status == streams::ReadStatus::kOk) *data = block_->bytes;
+  streams::ReadStatus status = ReadSome(file_, buffer_->bytes, streams::kIoBufferSize, size);
+  if (status == streams::ReadStatus::kOk) *data = buffer_->bytes;
   failed_ = status == streams::ReadStatus::kReadError;
   return status;
 }

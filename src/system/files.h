@@ -44,15 +44,15 @@ File OpenDestination(const PathChar* path, File source);
 // False when the close fails.
 bool CloseDestination(File file);
 
-// Reads blocks from an open file into caller-owned storage.
+// Reads an open file a buffer at a time, into caller-owned storage.
 class FileSource final : public streams::ByteSource {
  public:
-  FileSource(File file, streams::IoBlock* block) : file_(file), block_(block) {}
+  FileSource(File file, streams::IoBuffer* buffer) : file_(file), buffer_(buffer) {}
   streams::ReadStatus Next(const uint8_t** data, size_t* size) override;
 
  private:
   File file_;
-  streams::IoBlock* block_;
+  streams::IoBuffer* buffer_;
   bool failed_ = false;
 };
 

@@ -1,11 +1,11 @@
 // The string rules (string_rules.h) applied 64 bytes at a time: the classes
-// of a block's bytes as five masks of 64 bits, and the words read off them as
+// of a chunk's bytes as five masks of 64 bits, and the words read off them as
 // runs of bits. The passes reach these through scanner.h.
 //
 // The masks are drawn below in the order of the text, bit 0 at the left, one
 // character a bit, `1` for a set bit and `_` for a clear one.
-#ifndef WORDSQUASH_BLOCK_SCANNER_H_
-#define WORDSQUASH_BLOCK_SCANNER_H_
+#ifndef WORDSQUASH_CHUNK_SCANNER_H_
+#define WORDSQUASH_CHUNK_SCANNER_H_
 
 #include <algorithm>
 #include <bit>
@@ -18,13 +18,13 @@
 
 namespace wordsquash {
 
-// Bytes after the end of every text that the block scanners and the word
-// keys may read, though they are not part of it: they read whole blocks.
+// Bytes after the end of every text that the chunk scanners and the word
+// keys may read, though they are not part of it: they read whole chunks.
 inline constexpr size_t kScanSlack = 64;
 
-// The classes of the bytes of one block p[0, 64) that the string rules look
+// The classes of the bytes of one chunk p[0, 64) that the string rules look
 // at, bit k for p[k].
-struct BlockClasses {
+struct ChunkClasses {
   uint64_t separators;  // the bytes that end a word: delimiters, quotes, joiners
   uint64_t quotes;
   uint64_t joiners;
@@ -32,19 +32,21 @@ struct BlockClasses {
   uint64_t line_ends;  // line ends and zero bytes: the bytes that end a line's text
 };
 
-// The instruction sets that the classes of a block are found with. The AVX2
-// paths (passes.cc), with their bit instructions, take about 12 % off the
-// program's time.
-enum class Isa { kSse2, kAvx2 };
+// The instruction sets that the classes of a chunk are found with. kBase is
+// what every processor a build runs on has: SSE2 on x86; nothing more on the
+// others, or in a plain build (STREAMS_PLAIN_PATHS), where it is the plain
+// path. The AVX2 paths (passes.cc), with their bit instructions, take about
+// 12 % off the program's time.
+enum class Isa { kBase, kAvx2 };
 
 // The entry points, defined further down.
 
 // The classes of p[0, 64): a byte at a time (the portable path, and the
 // oracle of the others), sixteen bytes at a time where the processor has
 // SSE2, thirty-two with AVX2.
-inline BlockClasses ClassifyBlockPlain(const uint8_t* p);
-template <Isa kIsa = Isa::kSse2>
-inline BlockClasses ClassifyBlock(const uint8_t* p);
+inline ChunkClasses ClassifyChunkPlain(const uint8_t* p);
+template <Isa kIsa = Isa::kBase>
+inline ChunkClasses ClassifyChunk(const uint8_t* p);
 
 // The offset of the first byte `c` in p[0, size), or size when there is none.
 inline size_t FindByte(const uint8_t* p, size_t size, uint8_t c);
@@ -53,19 +55,19 @@ inline size_t FindByte(const uint8_t* p, size_t size, uint8_t c);
 // stands in front of it, else kMaxLineLength. Reads p[0, kMaxLineLength).
 inline size_t FindLineEnd(const uint8_t* p);
 
-// Blocks of 64 bytes that a text line spans at most.
-inline constexpr size_t kLineBlocks = (kMaxLineLength + 63) / 64;
+// Chunks of 64 bytes that a text line spans at most.
+inline constexpr size_t kLineChunks = (kMaxLineLength + 63) / 64;
 
 // ScanText() (scanner.h) for base[from, to), read off the byte classes of its
-// `blocks` blocks (at most kMaxBlocks), where classes_of(b) gives those of
+// `chunks` chunks (at most kMaxChunks), where classes_of(b) gives those of
 // base[64 * b, 64 * b + 64): strings are found from the parity of the quotes
 // in front of each byte, words as runs of word bytes, of those bytes only
 // that counted_of(b) sets. The first gap starts at `done`, in front of
 // base + from. Returns false, having told the action nothing, when a string
 // is left open, at a line end or at the end, or a joiner stands in front of
 // a quote or a joiner: only the general path scans those.
-template <size_t kMaxBlocks = kLineBlocks, class Action, class ClassesOf, class CountedOf>
-inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t blocks,
+template <size_t kMaxChunks = kLineChunks, class Action, class ClassesOf, class CountedOf>
+inline bool ScanChunks(const uint8_t* base, size_t from, size_t to, size_t chunks,
                        ClassesOf classes_of, CountedOf counted_of, const uint8_t* done,
                        Action& action);
 
@@ -76,17 +78,17 @@ inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t block
 template <class Action>
 inline bool ScanAnyText(const uint8_t* text, size_t size, size_t start, Action& action);
 
-// For ScanBlocks(): every word of block b counts.
+// For ScanChunks(): every word of chunk b counts.
 inline uint64_t AllCounted(size_t) { return ~uint64_t{0}; }
 
-// The first set bit of the two-block mask (low, high), or 128 when none is.
+// The first set bit of the two-chunk mask (low, high), or 128 when none is.
 inline size_t FirstBit(uint64_t low, uint64_t high) {
   return low != 0 ? static_cast<size_t>(std::countr_zero(low))
                   : 64 + static_cast<size_t>(std::countr_zero(high));
 }
 
-// The first bit in [from, to) of a mask of blocks of 64, masks(b) giving
-// block b; `to` when none is set.
+// The first bit in [from, to) of a mask of chunks of 64, masks(b) giving
+// chunk b; `to` when none is set.
 template <class MaskOf>
 inline size_t FirstBitIn(MaskOf masks, size_t from, size_t to) {
   size_t b = from / 64;
@@ -99,10 +101,10 @@ inline size_t FirstBitIn(MaskOf masks, size_t from, size_t to) {
 }
 
 // ---------------------------------------------------------------------------
-// Finding the classes of a block.
+// Finding the classes of a chunk.
 
-inline BlockClasses ClassifyBlockPlain(const uint8_t* p) {
-  BlockClasses classes = {0, 0, 0, 0, 0};
+inline ChunkClasses ClassifyChunkPlain(const uint8_t* p) {
+  ChunkClasses classes = {0, 0, 0, 0, 0};
   for (unsigned k = 0; k < 64; ++k) {
     classes.separators |= uint64_t{kCharClass.of[p[k]] != kWordChar} << k;
     classes.quotes |= uint64_t{p[k] == kQuote} << k;
@@ -124,14 +126,14 @@ inline __m128i InRange(__m128i v, uint8_t low, uint8_t high) {
 
 // Sixteen bytes at a time. The ten separators form five runs: 20-22
 // (blank ! "), 27 ('), 2B-2E (+ , - .), 3A (:) and 3F (?). A mask's bit k is
-// byte k of the block on any processor that has SSE2: movemask numbers them
+// byte k of the chunk on any processor that has SSE2: movemask numbers them
 // so.
 template <Isa kIsa>
-inline BlockClasses ClassifyBlock(const uint8_t* p) {
+inline ChunkClasses ClassifyChunk(const uint8_t* p) {
 #if STREAMS_HAS_SSE2
-  BlockClasses classes = {0, 0, 0, 0, 0};
-  for (int block = 0; block < 4; ++block) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
+  ChunkClasses classes = {0, 0, 0, 0, 0};
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * quarter));
     __m128i quotes = _mm_cmpeq_epi8(v, _mm_set1_epi8(kQuote));
     __m128i joiners = _mm_cmpeq_epi8(v, _mm_set1_epi8(kJoiner));
     __m128i colons = _mm_cmpeq_epi8(v, _mm_set1_epi8(':'));
@@ -140,7 +142,7 @@ inline BlockClasses ClassifyBlock(const uint8_t* p) {
     __m128i hit = _mm_or_si128(InRange(v, 0x20, 0x22), InRange(v, 0x2B, 0x2E));
     hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(0x27)));
     hit = _mm_or_si128(hit, _mm_or_si128(colons, _mm_cmpeq_epi8(v, _mm_set1_epi8(0x3F))));
-    int shift = 16 * block;
+    int shift = 16 * quarter;
     classes.separators |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(hit))} << shift;
     classes.quotes |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(quotes))} << shift;
     classes.joiners |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(joiners))} << shift;
@@ -149,7 +151,7 @@ inline BlockClasses ClassifyBlock(const uint8_t* p) {
   }
   return classes;
 #else
-  return ClassifyBlockPlain(p);
+  return ClassifyChunkPlain(p);
 #endif
 }
 
@@ -179,7 +181,7 @@ STREAMS_TARGET_AVX2 inline uint64_t MaskBits(__m256i mask) {
 //
 // (L, H the two separator bits, Q quote, J joiner, C colon, E line end.)
 template <>
-STREAMS_TARGET_AVX2 inline BlockClasses ClassifyBlock<Isa::kAvx2>(const uint8_t* p) {
+STREAMS_TARGET_AVX2 inline ChunkClasses ClassifyChunk<Isa::kAvx2>(const uint8_t* p) {
   constexpr char kHighSeparator = static_cast<char>(0x80);  // 3A, 3F
   constexpr char kLowSeparator = 0x40;                      // 20-22, 27, 2B-2E
   constexpr char kLineEndBit = 0x20;                        // 0A and the zero byte
@@ -196,7 +198,7 @@ STREAMS_TARGET_AVX2 inline BlockClasses ClassifyBlock<Isa::kAvx2>(const uint8_t*
       kLineEndBit, 0, kLowSeparator | kQuoteBit | kJoinerBit,
       static_cast<char>(kHighSeparator | kColonBit), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
   const __m256i low_half = _mm256_set1_epi8(0x0F);
-  BlockClasses classes = {0, 0, 0, 0, 0};
+  ChunkClasses classes = {0, 0, 0, 0, 0};
   for (int half = 0; half < 2; ++half) {
     __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * half));
     __m256i bits = _mm256_and_si256(
@@ -235,7 +237,7 @@ inline size_t FindLineEnd(const uint8_t* p) {
 }
 
 // ---------------------------------------------------------------------------
-// The bit tricks of ScanBlocks().
+// The bit tricks of ScanChunks().
 
 // Bit k of the result is the parity of bits 0 to k of x: set from each odd
 // set bit of x up to the bit in front of the next one. Applied to the quotes,
@@ -258,8 +260,8 @@ inline uint64_t PrefixParity(uint64_t x) {
   return x;
 }
 
-// The length of the run of set bits of `bits` (blocks of 64, the last of them
-// not all ones) that starts at bit k of block b and goes on into the blocks
+// The length of the run of set bits of `bits` (chunks of 64, the last of them
+// not all ones) that starts at bit k of chunk b and goes on into the chunks
 // after it.
 inline size_t RunLengthFrom(const uint64_t* bits, size_t b, unsigned k) {
   size_t length = 64 - k;
@@ -270,9 +272,9 @@ inline size_t RunLengthFrom(const uint64_t* bits, size_t b, unsigned k) {
 }
 
 // Calls word(offset, length) for each run of set bits of the mask
-// word_bytes[1, blocks + 1), in order; word_bytes[0] and word_bytes[blocks + 1]
+// word_bytes[1, chunks + 1), in order; word_bytes[0] and word_bytes[chunks + 1]
 // are blank. A run starts at a set bit whose lower neighbour (the byte in
-// front, across the block boundary too) is clear, and its length is the
+// front, across the chunk boundary too) is clear, and its length is the
 // distance to the next clear bit:
 //
 //   text                 x "Go, do+g" y "it"
@@ -281,15 +283,15 @@ inline size_t RunLengthFrom(const uint64_t* bits, size_t b, unsigned k) {
 //   firsts               ___1___1__1_____1___   w & ~(w << 1)
 //   words                   Go  do g     it
 template <class Word>
-inline void ForEachWord(const uint64_t* word_bytes, size_t blocks, Word word) {
-  for (size_t b = 0; b < blocks; ++b) {
+inline void ForEachWord(const uint64_t* word_bytes, size_t chunks, Word word) {
+  for (size_t b = 0; b < chunks; ++b) {
     uint64_t w = word_bytes[b + 1];
     uint64_t firsts = w & ~((w << 1) | (word_bytes[b] >> 63));
     while (firsts != 0) {
       unsigned k = static_cast<unsigned>(std::countr_zero(firsts));
       firsts &= firsts - 1;
       // The bytes from the word on that are no word bytes, across into the
-      // next block; a word of 64 bytes or more is rare.
+      // next chunk; a word of 64 bytes or more is rare.
       uint64_t ends = (~w >> k) | ((~word_bytes[b + 2] << 1) << (63 - k));
       size_t length = ends != 0 ? static_cast<size_t>(std::countr_zero(ends))
                                 : RunLengthFrom(word_bytes + 1, b, k);
@@ -298,31 +300,31 @@ inline void ForEachWord(const uint64_t* word_bytes, size_t blocks, Word word) {
   }
 }
 
-// The positions of the set bits of a mask of `count` >= 1 blocks, lowest
+// The positions of the set bits of a mask of `count` >= 1 chunks, lowest
 // first; kNone once they are all taken.
 class BitCursor {
  public:
   static constexpr size_t kNone = SIZE_MAX;
-  BitCursor(const uint64_t* blocks, size_t count)
-      : blocks_(blocks), last_(count - 1), bits_(blocks[0]) {}
+  BitCursor(const uint64_t* chunks, size_t count)
+      : chunks_(chunks), last_(count - 1), bits_(chunks[0]) {}
   size_t Next() {
     while (bits_ == 0) {
-      if (block_ == last_) return kNone;
-      bits_ = blocks_[++block_];
+      if (chunk_ == last_) return kNone;
+      bits_ = chunks_[++chunk_];
     }
-    size_t at = 64 * block_ + static_cast<size_t>(std::countr_zero(bits_));
+    size_t at = 64 * chunk_ + static_cast<size_t>(std::countr_zero(bits_));
     bits_ &= bits_ - 1;
     return at;
   }
 
  private:
-  const uint64_t* blocks_;
-  size_t block_ = 0;
+  const uint64_t* chunks_;
+  size_t chunk_ = 0;
   size_t last_;
   uint64_t bits_;
 };
 
-// Bits [from, to) of block `b` of a mask of blocks of 64.
+// Bits [from, to) of chunk `b` of a mask of chunks of 64.
 inline uint64_t Span(size_t from, size_t to, size_t b) {
   size_t low = 64 * b;
   size_t begin = std::clamp(from, low, low + 64) - low;
@@ -335,7 +337,7 @@ inline uint64_t Span(size_t from, size_t to, size_t b) {
 // ---------------------------------------------------------------------------
 // The scanners.
 
-// The masks of one block, for the sample line (the joiner is the one byte of
+// The masks of one chunk, for the sample line (the joiner is the one byte of
 // its class):
 //
 //   text              x "Go, do+g" y "it"
@@ -348,30 +350,30 @@ inline uint64_t Span(size_t from, size_t to, size_t b) {
 //
 // The words are the runs of word bytes (ForEachWord()): Go, do, g, it. The
 // gaps are what lies between them, less the joiners inside strings, which
-// are dropped. A string that goes on past the block carries all ones into
+// are dropped. A string that goes on past the chunk carries all ones into
 // the next one (string_carry). The checks that send a text to the general
 // path: a line end inside a string (open), a string still open at `to`
 // (string_carry), and a quote or joiner right after a joiner (escaped),
 // which the parity would take for what it is not.
-template <size_t kMaxBlocks, class Action, class ClassesOf, class CountedOf>
-inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t blocks,
+template <size_t kMaxChunks, class Action, class ClassesOf, class CountedOf>
+inline bool ScanChunks(const uint8_t* base, size_t from, size_t to, size_t chunks,
                        ClassesOf classes_of, CountedOf counted_of, const uint8_t* done,
                        Action& action) {
-  // Bytes of words, block b in word_bytes[b + 1], with a blank block on
+  // Bytes of words, chunk b in word_bytes[b + 1], with a blank chunk on
   // either side.
-  uint64_t word_bytes[kMaxBlocks + 2] = {};
-  uint64_t joiners_inside[kMaxBlocks] = {};  // dropped from the text
+  uint64_t word_bytes[kMaxChunks + 2] = {};
+  uint64_t joiners_inside[kMaxChunks] = {};  // dropped from the text
 
-  uint64_t string_carry = 0;  // all ones while a string goes on into the block
-  uint64_t joiner_carry = 0;  // 1 when the block before ends with a joiner
+  uint64_t string_carry = 0;  // all ones while a string goes on into the chunk
+  uint64_t joiner_carry = 0;  // 1 when the chunk before ends with a joiner
   uint64_t escaped = 0;       // quotes and joiners that follow a joiner
   uint64_t open = 0;          // line ends inside a string
-  // Only the blocks that hold `from` or `to` are cut; those between are
+  // Only the chunks that hold `from` or `to` are cut; those between are
   // whole.
   size_t whole_from = from / 64 + 1;
   size_t whole_to = to / 64;
-  for (size_t b = 0; b < blocks; ++b) {
-    BlockClasses classes = classes_of(b);
+  for (size_t b = 0; b < chunks; ++b) {
+    ChunkClasses classes = classes_of(b);
     uint64_t valid = b >= whole_from && b < whole_to ? ~uint64_t{0} : Span(from, to, b);
     uint64_t quotes = classes.quotes & valid;
     uint64_t joiners = classes.joiners & valid;
@@ -387,9 +389,9 @@ inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t block
   }
   if ((escaped | string_carry | open) != 0) return false;
 
-  BitCursor joiner(joiners_inside, blocks);
+  BitCursor joiner(joiners_inside, chunks);
   size_t next_joiner = joiner.Next();
-  ForEachWord(word_bytes, blocks, [&](size_t word, size_t length) {
+  ForEachWord(word_bytes, chunks, [&](size_t word, size_t length) {
     while (next_joiner < word) [[unlikely]] {
         action.Gap(done, static_cast<size_t>(base + next_joiner - done));
         done = base + next_joiner + 1;
@@ -409,7 +411,7 @@ inline bool ScanBlocks(const uint8_t* base, size_t from, size_t to, size_t block
 }
 
 // Outside a string the next quote is searched for. Inside one, the string is
-// read in blocks of 64 bytes, and only its events are visited one by one:
+// read in chunks of 64 bytes, and only its events are visited one by one:
 // the separators that follow a word byte (or the string's start), which end
 // a word, and every quote and joiner. A delimiter that follows another
 // separator ends no word, so it only joins the run of delimiters:
@@ -434,7 +436,7 @@ inline bool ScanAnyText(const uint8_t* text, size_t size, size_t start, Action& 
     if (open == size) return false;
     // Inside the string, text[run, word) are delimiters not yet handed over
     // and text[word, ...) is the word being read. The string is read in
-    // blocks of 64 bytes from `base`.
+    // chunks of 64 bytes from `base`.
     size_t run = open + 1;
     size_t word = open + 1;
     size_t base = open + 1;
@@ -444,7 +446,7 @@ inline bool ScanAnyText(const uint8_t* text, size_t size, size_t start, Action& 
         if (size > word) action.Pending(text + word, size - word);
         return true;
       }
-      BlockClasses classes = ClassifyBlock(text + base);
+      ChunkClasses classes = ClassifyChunk(text + base);
       uint64_t specials = classes.separators;
       uint64_t stops = classes.quotes | classes.joiners;
       if (size - base < 64) {
@@ -501,4 +503,4 @@ inline bool ScanAnyText(const uint8_t* text, size_t size, size_t start, Action& 
 
 }  // namespace wordsquash
 
-#endif  // WORDSQUASH_BLOCK_SCANNER_H_
+#endif  // WORDSQUASH_CHUNK_SCANNER_H_

@@ -9,8 +9,8 @@
 // Dictionary::Rewrite()):
 //
 //   scan    TextLines::NextRun() hands out up to 4 KiB of whole lines with
-//           the classes of their bytes (ClassifyBlock(), block_scanner.h);
-//           ScanRun() -> ScanBlocks() finds the strings and the words in
+//           the classes of their bytes (ClassifyChunk(), chunk_scanner.h);
+//           ScanRun() -> ScanChunks() finds the strings and the words in
 //           them (PrefixParity(), ForEachWord()) and calls the action's
 //           Word(). A line that no run takes comes from TextLines::Next() and
 //           goes through ScanText(), and ScanAnyText() when its strings do
@@ -75,7 +75,7 @@ PassStatus CountWords(streams::Reader& source, Statistics* stats) {
 #if STREAMS_HAS_AVX2
   if (streams::HasAvx2()) return CountWordsAvx2(source, stats);
 #endif
-  return CountWordsWith<Isa::kSse2>(source, stats);
+  return CountWordsWith<Isa::kBase>(source, stats);
 }
 
 void WriteReport(const Statistics& stats, const Dictionary& dictionary, streams::Writer& out) {
@@ -102,7 +102,7 @@ PassStatus RewriteText(streams::Reader& source, const Dictionary& dictionary, st
 #if STREAMS_HAS_AVX2
   if (streams::HasAvx2()) return RewriteTextAvx2(source, dictionary, out, notes);
 #endif
-  return RewriteTextWith<Isa::kSse2>(source, dictionary, out, notes);
+  return RewriteTextWith<Isa::kBase>(source, dictionary, out, notes);
 }
 
 void AppendTables(const Dictionary& dictionary, streams::Writer& out) {
@@ -305,7 +305,7 @@ PassStatus CountWordsWith(streams::Reader& source, Statistics* stats) {
     // Most of the source comes in runs of whole lines, scanned at once:
     // against a scan of every line on its own, the runs take about 13 % off
     // the program's time.
-    if (lines.NextRun<kIsa, true>(kRunBlocks * 64, &run)) {
+    if (lines.NextRun<kIsa, true>(kRunChunks * 64, &run)) {
       if (CountRun<kIsa>(run, action)) [[likely]] {
         stats->labels += run.labels;
       } else {
@@ -331,7 +331,7 @@ PassStatus RewriteTextWith(streams::Reader& source, const Dictionary& dictionary
   LineFlaws line;  // of the source line being read
   LineRun run;
   // Runs as long as the writer holds their rewrite, and a folded word after it.
-  size_t run_size = std::min(kRunBlocks * 64, (out.capacity() - kKeySize) / 7 * 2);
+  size_t run_size = std::min(kRunChunks * 64, (out.capacity() - kKeySize) / 7 * 2);
   // The end of a source line, whose last text line has been written.
   auto end_line = [&] {
     notes->flaws.Note(line);

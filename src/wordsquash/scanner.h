@@ -1,7 +1,7 @@
 // How both passes of wordsquash read their source: cut into text lines, most
 // of it handed out as runs of whole lines, and each text scanned by the
-// string rules (string_rules.h) on the byte classes of its blocks
-// (block_scanner.h), or by the general path where those do not suffice.
+// string rules (string_rules.h) on the byte classes of its chunks
+// (chunk_scanner.h), or by the general path where those do not suffice.
 #ifndef WORDSQUASH_SCANNER_H_
 #define WORDSQUASH_SCANNER_H_
 
@@ -21,23 +21,23 @@ namespace wordsquash {
 // Whole text lines in a row, as TextLines::NextRun() hands them out: each
 // ends with a line end, holds no zero byte and is at most kMaxLineLength
 // bytes long, so that each is one source line and one text line. The byte
-// classes of their blocks are known.
-inline constexpr size_t kRunBlocks = 64;
-// Blocks of 64 bytes that a text line touches at most, wherever it starts: a
-// line of kMaxLineLength bytes whose first byte is the last of a block.
+// classes of their chunks are known.
+inline constexpr size_t kRunChunks = 64;
+// Chunks of 64 bytes that a text line touches at most, wherever it starts: a
+// line of kMaxLineLength bytes whose first byte is the last of a chunk.
 inline constexpr size_t kLineSpan = (63 + kMaxLineLength + 63) / 64;
 struct LineRun {
   const uint8_t* text = nullptr;
   size_t size = 0;  // of all the lines, kScanSlack readable bytes after them
   int64_t lines = 0;
-  BlockClasses classes[kRunBlocks];
+  ChunkClasses classes[kRunChunks];
   // When the statistics pass asks: the labelled lines, and their bytes, a bit
   // a byte.
   int64_t labels = 0;
-  uint64_t labelled[kRunBlocks + kLineSpan - 1];  // with room for SetLineBits()
+  uint64_t labelled[kRunChunks + kLineSpan - 1];  // with room for SetLineBits()
 
-  // The blocks that hold the lines.
-  size_t blocks() const { return (size + 63) / 64; }
+  // The chunks that hold the lines.
+  size_t chunks() const { return (size + 63) / 64; }
 };
 
 // Cuts a source into text lines. A line that the current window of the source
@@ -55,7 +55,7 @@ class TextLines {
     size_t available = static_cast<size_t>(reader_.end() - start);
     // The usual case: a whole line in the window with its slack; a zero byte
     // in front of the line end leaves it to NextPiece(). (Finding the classes
-    // of a short line's two blocks here, for its scan, measured no gain, even
+    // of a short line's two chunks here, for its scan, measured no gain, even
     // on a source that only this path reads.)
     if (available >= kMaxLineLength + kScanSlack) [[likely]] {
       size_t n = FindLineEnd(start);
@@ -69,7 +69,7 @@ class TextLines {
   // else false, and Next() takes the next line. With kLabelled the run also
   // notes its labelled lines, and ends in front of one whose label's colon
   // follows a quote, which only Next() scans right.
-  template <Isa kIsa = Isa::kSse2, bool kLabelled = false>
+  template <Isa kIsa = Isa::kBase, bool kLabelled = false>
   bool NextRun(size_t max_size, LineRun* run);
 
   // Of the text line that Next() gave last: whether a zero byte ended its
@@ -115,7 +115,7 @@ inline bool ScanText(const uint8_t* text, size_t size, size_t start, Action& act
 
 // ScanText() for the lines of `run`; with kLabelled only the words of its
 // labelled lines. Returns false, having told the action nothing, when a line
-// of the run is not such a text as ScanBlocks() takes; the caller then scans
+// of the run is not such a text as ScanChunks() takes; the caller then scans
 // its lines one by one.
 template <bool kLabelled = false, class Action>
 inline bool ScanRun(const LineRun& run, Action& action);
@@ -128,8 +128,8 @@ inline void ForEachLine(const LineRun& run, Line line);
 
 // ScanText() for a text whose strings all close and hold no joiner in front
 // of a quote or a joiner, as nearly every text does: the byte classes of the
-// text from its first quote on are found a block at a time and the text is
-// scanned off them (ScanBlocks()). Returns false, having told the action
+// text from its first quote on are found a chunk at a time and the text is
+// scanned off them (ScanChunks()). Returns false, having told the action
 // nothing, when the text is not such a text.
 template <class Action>
 inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Action& action) {
@@ -140,8 +140,8 @@ inline bool ScanClosedStrings(const uint8_t* text, size_t size, size_t start, Ac
   }
   const uint8_t* base = text + open;
   size_t span = size - open;
-  auto classes_of = [base](size_t b) { return ClassifyBlock(base + 64 * b); };
-  return ScanBlocks(base, 0, span, (span + 63) / 64, classes_of, AllCounted, text + start, action);
+  auto classes_of = [base](size_t b) { return ClassifyChunk(base + 64 * b); };
+  return ScanChunks(base, 0, span, (span + 63) / 64, classes_of, AllCounted, text + start, action);
 }
 
 template <class Action>
@@ -156,7 +156,7 @@ template <bool kLabelled, class Action>
 inline bool ScanRun(const LineRun& run, Action& action) {
   auto classes_of = [&run](size_t b) { return run.classes[b]; };
   auto counted = [&run](size_t b) { return kLabelled ? run.labelled[b] : ~uint64_t{0}; };
-  return ScanBlocks<kRunBlocks>(run.text, 0, run.size, run.blocks(), classes_of, counted, run.text,
+  return ScanChunks<kRunChunks>(run.text, 0, run.size, run.chunks(), classes_of, counted, run.text,
                                 action);
 }
 
@@ -169,20 +169,20 @@ inline void ForEachLine(const LineRun& run, Line line) {
   }
 }
 
-// Sets bits [from, to] of a mask of blocks of 64, in which no bit after
+// Sets bits [from, to] of a mask of chunks of 64, in which no bit after
 // `from` is set yet; to - from < kMaxLineLength, so that the bits span
-// kLineSpan blocks at most, and the mask has kLineSpan - 1 blocks more than
-// it uses. With no branch: how many blocks a line touches is as good as random.
-// Against a loop over the blocks the line touches, 0 to 2.5 %: within the
+// kLineSpan chunks at most, and the mask has kLineSpan - 1 chunks more than
+// it uses. With no branch: how many chunks a line touches is as good as random.
+// Against a loop over the chunks the line touches, 0 to 2.5 %: within the
 // noise.
-inline void SetLineBits(uint64_t* blocks, size_t from, size_t to) {
+inline void SetLineBits(uint64_t* chunks, size_t from, size_t to) {
   size_t first = from / 64;
   size_t last = to / 64;
-  blocks[first] |= ~uint64_t{0} << (from % 64);
+  chunks[first] |= ~uint64_t{0} << (from % 64);
   for (size_t k = 1; k < kLineSpan; ++k) {
-    blocks[first + k] |= uint64_t{0} - uint64_t{last >= first + k};
+    chunks[first + k] |= uint64_t{0} - uint64_t{last >= first + k};
   }
-  blocks[last] &= ~uint64_t{0} >> (63 - to % 64);
+  chunks[last] &= ~uint64_t{0} >> (63 - to % 64);
 }
 
 template <Isa kIsa, bool kLabelled>
@@ -190,20 +190,20 @@ bool TextLines::NextRun(size_t max_size, LineRun* run) {
   const uint8_t* start = reader_.pos();
   size_t available = static_cast<size_t>(reader_.end() - start);
   if (available < kScanSlack + 64) return false;
-  size_t blocks = std::min({kRunBlocks, (available - kScanSlack) / 64, max_size / 64});
-  for (size_t b = 0; b < blocks; ++b) {
-    run->classes[b] = ClassifyBlock<kIsa>(start + 64 * b);
+  size_t chunks = std::min({kRunChunks, (available - kScanSlack) / 64, max_size / 64});
+  for (size_t b = 0; b < chunks; ++b) {
+    run->classes[b] = ClassifyChunk<kIsa>(start + 64 * b);
     if (kLabelled) run->labelled[b] = 0;
   }
   if (kLabelled) {
-    for (size_t b = blocks; b < blocks + kLineSpan - 1; ++b) run->labelled[b] = 0;
+    for (size_t b = chunks; b < chunks + kLineSpan - 1; ++b) run->labelled[b] = 0;
   }
   auto colons = [run](size_t b) { return run->classes[b].colons; };
   auto quotes = [run](size_t b) { return run->classes[b].quotes; };
   size_t line = 0;  // where the line being looked at starts
   int64_t lines = 0;
   int64_t labels = 0;
-  for (size_t b = 0; b < blocks; ++b) {
+  for (size_t b = 0; b < chunks; ++b) {
     for (uint64_t ends = run->classes[b].line_ends; ends != 0; ends &= ends - 1) {
       size_t end = 64 * b + static_cast<size_t>(std::countr_zero(ends));
       // A zero byte, or a line that is cut into text lines.

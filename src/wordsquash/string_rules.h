@@ -1,7 +1,7 @@
 // The string rules that both passes of wordsquash share, and a scanner that
 // follows them a byte at a time, as they are written: the statement of the
-// rules in code, and the oracle that the tests hold the block scanners to
-// (block_scanner.h, scanner.h), which the passes take instead.
+// rules in code, and the oracle that the tests hold the chunk scanners to
+// (chunk_scanner.h, scanner.h), which the passes take instead.
 //
 // A text line is what one line read of the source gives: at most
 // kMaxLineLength bytes, the last of them the line end when the whole line

@@ -1,5 +1,5 @@
 // Bytes that the tests of wordsquash hold its fast paths to their plain forms
-// on: the block scan and the byte searches, and the word keys.
+// on: the chunk scan and the byte searches, and the word keys.
 #ifndef SUPPORT_WORDSQUASH_BYTES_H_
 #define SUPPORT_WORDSQUASH_BYTES_H_
 

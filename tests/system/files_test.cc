@@ -260,10 +260,10 @@ TEST(FilesTest, NullDeviceTakesTheOutput) {
   CloseFile(src);
 }
 
-// Reading the whole of a source through its blocks.
+// Reading the whole of a source through its buffer.
 std::string ReadAll(File file, streams::ReadStatus* last) {
-  static streams::IoBlock block;
-  FileSource source(file, &block);
+  static streams::IoBuffer buffer;
+  FileSource source(file, &buffer);
   std::string bytes;
   const uint8_t* data = nullptr;
   size_t size = 0;

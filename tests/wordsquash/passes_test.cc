@@ -211,14 +211,14 @@ TEST(PassesTest, RunsOfLinesAgreeWithLineByLine) {
       {"no line end", "a: \"the cave\""s},
   };
   for (const auto& c : kCases) {
-    // A comment line in front of it puts the line at every place in a block of
-    // 64 bytes, so that a long one touches up to four blocks.
+    // A comment line in front of it puts the line at every place in a chunk of
+    // 64 bytes, so that a long one touches up to four chunks.
     for (size_t pad = 0; pad < 64; ++pad) {
       SCOPED_TRACE(testing::Message() << c.name << ", " << pad << " bytes in front");
       std::string source = ordinary;
       source.append(";").append(pad, 'p').append("\n").append(c.line);
       if (c.line.back() == '\n') source.append(ordinary);
-      test::CoreRun by_runs = RunCore(source, {.capacity = streams::kIoBlockSize});
+      test::CoreRun by_runs = RunCore(source, {.capacity = streams::kIoBufferSize});
       test::CoreRun by_lines = RunCore(source, {.window = 100});
       ASSERT_EQ(by_runs.report, by_lines.report);
       ASSERT_EQ(by_runs.text, by_lines.text);
@@ -249,7 +249,8 @@ TEST(PassesTest, AgreeWithThePlainModel) {
       HashSeed keys = {
           {seed * 0x9E3779B97F4A7C15u, seed * 0xC2B2AE3D27D4EB4Fu | 1, window, seed | 1}};
       // A writer as large as the program's rewrites runs of many lines at once.
-      size_t capacity = window >= 1000 && seed % 3 == 0 ? streams::kIoBlockSize : kMinRewriteBuffer;
+      size_t capacity =
+          window >= 1000 && seed % 3 == 0 ? streams::kIoBufferSize : kMinRewriteBuffer;
       test::CoreRun run = RunCore(source, {.window = window, .seed = keys, .capacity = capacity});
       ASSERT_EQ(run.report, expected.report);
       ASSERT_EQ(run.text, expected.text)

@@ -1,5 +1,5 @@
 // Tests of the scanners: the string rules and the byte-at-a-time scanner
-// (string_rules.h), the scan 64 bytes at a time (block_scanner.h) and the
+// (string_rules.h), the scan 64 bytes at a time (chunk_scanner.h) and the
 // scanner that the passes call (scanner.h), the fast ones held to the plain
 // ones; and the source cut into text lines.
 #include "scanner.h"
@@ -107,10 +107,10 @@ TEST(ScannerTest, CutsStringsIntoWords) {
 }
 
 // Lines of the bytes that the string rules look at, mixed with letters, of
-// every length a text line can have and from every start: the block scan and
+// every length a text line can have and from every start: the chunk scan and
 // the general path tell what the byte-at-a-time scanner tells, and a line
 // whose strings all close with no joiner before a quote or a joiner takes the
-// block scan.
+// chunk scan.
 TEST(ScannerTest, BothPathsAgreeWithThePlainScanner) {
   const std::string alphabet = "aaaaaaaaBBBxy    \",+:.'-";
   size_t closed = 0;  // lines that the faster path took
@@ -139,11 +139,11 @@ TEST(ScannerTest, BothPathsAgreeWithThePlainScanner) {
   EXPECT_LT(closed, 2700u);
 }
 
-// Runs of whole lines, scanned at once off their blocks' classes, and the
+// Runs of whole lines, scanned at once off their chunks' classes, and the
 // lines between them, against the byte-at-a-time scanner line by line: lines
 // of the bytes that the rules look at, of every length up to the longest, so
 // that the words, strings and joiners of a run cross the boundaries of its
-// blocks.
+// chunks.
 TEST(ScannerTest, RunsAgreeWithThePlainScanner) {
   const std::string alphabet = "aaaaaaaaaaaaBBxy      ,+.'-";
   size_t scanned_runs = 0;
@@ -178,7 +178,7 @@ TEST(ScannerTest, RunsAgreeWithThePlainScanner) {
     for (;;) {
       Recorder scanned;
       Recorder plain;
-      if (lines.NextRun(kRunBlocks * 64, &run)) {
+      if (lines.NextRun(kRunChunks * 64, &run)) {
         if (!ScanRun(run, scanned)) continue;
         ++scanned_runs;
         ForEachLine(run, [&](const uint8_t* text, size_t size) {
@@ -260,20 +260,20 @@ TEST(ScannerTest, CutsTheSourceIntoTextLines) {
   }
 }
 
-// The classes of the block at p by every path this processor can take
+// The classes of the chunk at p by every path this processor can take
 // against the plain path's.
 void ExpectClassesOfEveryPath(const uint8_t* p) {
-  BlockClasses plain = ClassifyBlockPlain(p);
-  auto expect_same = [&](const BlockClasses& fast, const char* path) {
+  ChunkClasses plain = ClassifyChunkPlain(p);
+  auto expect_same = [&](const ChunkClasses& fast, const char* path) {
     EXPECT_EQ(fast.separators, plain.separators) << path;
     EXPECT_EQ(fast.quotes, plain.quotes) << path;
     EXPECT_EQ(fast.joiners, plain.joiners) << path;
     EXPECT_EQ(fast.colons, plain.colons) << path;
     EXPECT_EQ(fast.line_ends, plain.line_ends) << path;
   };
-  expect_same(ClassifyBlock<Isa::kSse2>(p), "SSE2");
+  expect_same(ClassifyChunk<Isa::kBase>(p), "base");
 #if STREAMS_HAS_AVX2
-  if (streams::HasAvx2()) expect_same(ClassifyBlock<Isa::kAvx2>(p), "AVX2");
+  if (streams::HasAvx2()) expect_same(ClassifyChunk<Isa::kAvx2>(p), "AVX2");
 #endif
 }
 

@@ -247,7 +247,7 @@ TEST_F(WordsquashCliTest, SourceChangedBetweenThePassesMakesNoDestination) {
 }
 
 // The destination is a FIFO that the test reads only once the source has
-// grown: the rewrite is then stopped on its first full output block, far from
+// grown: the rewrite is then stopped on its first full output buffer, far from
 // the end of the source, and reads more bytes than the count did.
 TEST_F(WordsquashCliTest, SourceChangedDuringTheRewriteIsAReadError) {
   std::string source;
