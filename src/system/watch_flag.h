@@ -1,8 +1,8 @@
 // What destination.cc, the watched destination, asks of each system's
-// process side (process_posix.cc, process_windows.cc): a flag that says whether a
-// destination is watched, which a signal handler (POSIX systems) or the
-// console's handler thread (Windows) may take at any moment, and the hold
-// that keeps them away while the main routine changes what is watched.
+// process side (process_posix.cc, process_windows.cc): a flag that says
+// whether a destination is watched, which a signal handler (POSIX systems)
+// or the console's handler thread (Windows) may take at any moment, and the
+// hold that keeps them away while the main routine changes what is watched.
 #ifndef SYSTEM_WATCH_FLAG_H_
 #define SYSTEM_WATCH_FLAG_H_
 
