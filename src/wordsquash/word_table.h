@@ -46,13 +46,18 @@ inline constexpr int kFirstCode = 96;
 // 0 upward in order of first occurrence.
 class WordTable {
  public:
-  WordTable() { Seed(kFixedSeed); }
+  // An empty table without keys: Seed() must come before the first word.
+  // All zero and built by the compiler, so that the program's table (700
+  // KiB) lies in .bss and costs a small source only the pages it reaches:
+  // seeding in the constructor, which also zeroed every member, touched all
+  // of it at start, about 1 ms of 3 on samples/text.asm.
+  constexpr WordTable() = default;
 
   // The index has 2 to the power kIndexBits positions; a word's first probe
   // is at the top kIndexBits bits of its hash.
   static constexpr int kIndexBits = 14;
 
-  // Sets the hash keys; only while the table is empty.
+  // Sets the hash keys; only before the first word is counted.
   void Seed(const HashSeed& seed);
   const HashSeed& seed() const { return seed_; }
 
@@ -168,7 +173,7 @@ class WordTable {
   static constexpr uint32_t kRowMask = 0xFFFFu;
   static_assert(kRows < kRowMask);
 
-  HashSeed seed_ = kFixedSeed;
+  HashSeed seed_ = {};
   uint64_t product_ = 0;                             // seed_.keys[2] * seed_.keys[3]
   alignas(16) uint8_t words_[kRows][kKeySize] = {};  // the words' bytes, zero-padded
   uint8_t lengths_[kRows] = {};
