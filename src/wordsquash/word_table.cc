@@ -9,11 +9,12 @@ namespace wordsquash {
 
 void WordTable::Seed(const HashSeed& seed) {
   assert(used_ == 0);
-  // Written whole, although it is all zero, so that each of its pages faults
-  // once: a probe's read would map the zero page, and the first word stored
-  // on it fault again. Words spread over all of it; on samples/text.asm
-  // (779 words) this is 5 % faster than leaving it to the probes.
-  std::memset(short_index_, 0, sizeof short_index_);
+  // The part in use written whole, although it is all zero, so that each of
+  // its pages faults once: a probe's read would map the zero page, and the
+  // first word stored on it fault again. Words spread over all of it; on
+  // samples/text.asm this is 5 % faster than leaving it to the probes.
+  short_bits_ = kFirstShortBits;
+  std::memset(short_index_, 0, sizeof(ShortEntry) << short_bits_);
   // With nothing counted, the only entry of the index of longer words, which
   // most sources hardly use, is the blank key's row under the keys before,
   // which in a table never seeded (all zero) is empty anyway.
@@ -44,7 +45,31 @@ void WordTable::InsertShort(uint64_t first, uint64_t second, size_t pos) {
   uint64_t last = second != 0 ? second : first;
   size_t size = 8 * size_t{second != 0} + (71 - static_cast<size_t>(std::countl_zero(last))) / 8;
   size_t row = Store({{first, second, 0, 0}, size}, pos);
-  if (row != 0) short_index_[pos] = {first, second, static_cast<uint32_t>(row), 1};
+  if (row == 0) return;
+  short_index_[pos] = {first, second, static_cast<uint32_t>(row), 1};
+  if (++short_used_ << 2 == size_t{1} << short_bits_ && short_bits_ < kIndexBits) {
+    GrowShortIndex();
+  }
+}
+
+void WordTable::GrowShortIndex() {
+  size_t size = size_t{1} << short_bits_;
+  for (size_t pos = 0; pos < size; ++pos) {
+    const ShortEntry& at = short_index_[pos];
+    if (at.row != 0) counts_[at.row] += at.count;
+  }
+  short_bits_ += 2;
+  // The blank key's counts at empty positions are no word's, and go.
+  std::memset(short_index_, 0, sizeof(ShortEntry) << short_bits_);
+  for (size_t row = 1; row <= used_; ++row) {
+    if (lengths_[row] > internal::kShortWordLength) continue;
+    internal::ShortKey key = {
+        {internal::LoadLane(words_[row]), internal::LoadLane(words_[row] + 8)}};
+    size_t pos = internal::HashShort(key, seed_, product_) >> (32 - short_bits_);
+    while (short_index_[pos].row != 0) pos = (pos + 1) & ((size_t{1} << short_bits_) - 1);
+    short_index_[pos] = {key.lanes[0], key.lanes[1], static_cast<uint32_t>(row), 0};
+    positions_[row] = static_cast<uint16_t>(pos);
+  }
 }
 
 void WordTable::InsertLong(const WordKey& key, uint32_t tag, size_t pos) {

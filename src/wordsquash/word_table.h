@@ -11,7 +11,8 @@
 //
 //   index of                  a position holds                      empty
 //   WordTable, up to 16 chars the word's first two lanes, its row    row 0
-//                             and the low 32 bits of its count
+//                             and the low 32 bits of its count since
+//                             the index last grew
 //   WordTable, 17 to 31 chars the hash's low 16 bits above row + 1,  0
 //                             and the low 32 bits of the count
 //   Dictionary, up to 16      where the entry's short row starts,    0
@@ -54,8 +55,11 @@ class WordTable {
   constexpr WordTable() = default;
 
   // The index has 2 to the power kIndexBits positions; a word's first probe
-  // is at the top kIndexBits bits of its hash.
+  // is at the top kIndexBits bits of its hash. The index of short words
+  // starts with 2 to the power kFirstShortBits and grows as they come (see
+  // short_bits_).
   static constexpr int kIndexBits = 14;
+  static constexpr int kFirstShortBits = 10;
 
   // Sets the hash keys; only before the first word is counted.
   void Seed(const HashSeed& seed);
@@ -84,16 +88,19 @@ class WordTable {
   // characters, so that a caller can start on the next word before this one
   // is counted: Prepare() folds and hashes it; Count() counts it. Words must
   // be counted in their order.
+  // The hash, not the position, is kept: the index may grow before the word
+  // is counted.
   struct Prepared {
     internal::ShortKey key;
-    ShortEntry* first;  // the index position of the first probe
+    uint32_t hash;
   };
   Prepared Prepare(const uint8_t* word, size_t size) {
     internal::ShortKey key = internal::FoldStored(word, size);
-    ShortEntry* first = &short_index_[Position(internal::HashShort(key, seed_, product_))];
-    return {key, first};
+    return {key, internal::HashShort(key, seed_, product_)};
   }
-  void Count(const Prepared& word) { CountShort(word.key, word.first); }
+  void Count(const Prepared& word) {
+    CountShort(word.key, &short_index_[word.hash >> (32 - short_bits_)]);
+  }
 
   // Counts one occurrence of `key` (a key of 17 to 31 characters, or blank).
   void Count(const WordKey& key) {
@@ -135,6 +142,9 @@ class WordTable {
   // The key comes in its two lanes, not by reference, so that a caller's key
   // can stay in registers.
   void InsertShort(uint64_t first, uint64_t second, size_t pos);
+  // Makes the index of short words four times as large and enters every
+  // stored short word again, its count moved into counts_.
+  void GrowShortIndex();
   void InsertLong(const WordKey& key, uint32_t tag, size_t pos);
 
   // The top bits of a hash choose the index position: they depend on every
@@ -150,7 +160,7 @@ class WordTable {
   // counted there: that count is no word's, and a word stored at that
   // position later starts its own.
   void CountShort(const internal::ShortKey& key, ShortEntry* first) {
-    ShortEntry* const end = short_index_ + kIndexSize;
+    ShortEntry* const end = short_index_ + (size_t{1} << short_bits_);
     for (ShortEntry* at = first;; at = at + 1 == end ? short_index_ : at + 1) {
       if (((at->first ^ key.lanes[0]) | (at->second ^ key.lanes[1])) == 0) {
         return Increment(&at->count, at->row);
@@ -197,6 +207,14 @@ class WordTable {
   ShortEntry short_index_[kIndexSize] = {};
   LongEntry long_index_[kIndexSize] = {};
   size_t used_ = 0;
+  // The index of short words uses its first 2 to the power short_bits_
+  // positions, a quarter of them at most taken, so that a small source's
+  // words reach few of its pages: each page costs a fault when first touched
+  // (about 4 us). The whole index took samples/text.asm (779 words) to 0.93
+  // of cp's time, this to 0.82, same run; on 8 and 64 MiB the time stayed
+  // (0.996, 0.999 and 1.007 of it, 20 to 40 runs alternating).
+  int short_bits_ = 0;     // kFirstShortBits once seeded: all zero till then
+  size_t short_used_ = 0;  // short words stored
 };
 
 // Up to kMaxDictionarySize words, most used first; entry k is replaced by
