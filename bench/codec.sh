@@ -6,9 +6,10 @@
 # and a large input. Each is timed twice, alike for every command: writing
 # over the output of the run before (which each empties when it opens it, the
 # shell's `>` for cat), and writing a new file (the outputs removed before
-# every run). The commands run in rounds of 5 runs of each, all of them in
-# each round, so that a change in the machine's load reaches them alike; a
-# ratio printed is the middle one of the rounds' ratios of medians. Needs
+# every run); each run comes after a sync. The commands run in rounds of 5
+# runs of each, all of them in each round, so that a change in the machine's
+# load reaches them alike; a ratio printed is the middle one of the rounds'
+# ratios of medians. Needs
 # hyperfine and GNU time (Debian packages hyperfine and time). The data is
 # made afresh, deterministically:
 #   picture  256 MiB of picture-like rows (flat areas, gradients, dither)
@@ -54,10 +55,12 @@ for kind in picture noise; do
       outputs+=(ref.packed ref.restored)
       commands+=("$ref_squash $src $dir/out.ref.packed" "$ref_unsquash $src.packed $dir/out.ref.restored")
     fi
-    # Each command's own output removed before each of its runs, or none.
+    # Before each run of a command its own output is removed, or not, and
+    # what the commands before it wrote is flushed (sync), so that no run
+    # waits for the writing out of another command's output.
     prepare=()
     for out in "${outputs[@]}"; do
-      if [ $dest = new ]; then prepare+=(--prepare "rm -f $dir/out.$out"); else prepare+=(--prepare true); fi
+      if [ $dest = new ]; then prepare+=(--prepare "rm -f $dir/out.$out; sync"); else prepare+=(--prepare sync); fi
     done
     rm -f "$dir"/codec.*.ratios "$dir"/codec.*.times
     for ((round = 0; round < round_count; round++)); do

@@ -10,15 +10,16 @@
 # change in the machine's load reaches them alike; the ratio printed is the
 # middle one of the rounds'. Needs hyperfine.
 #   bench/startup.sh
-#   RUNS=100 ROUNDS=5 bench/startup.sh        # runs of each command a round
+#   RUNS=20 ROUNDS=20 bench/startup.sh        # runs of each command a round
 #   REFERENCE=fb94cc9 bench/startup.sh        # also against that build
 # With REFERENCE (see bench/lib.sh) the reference build's programs are timed
 # in the same rounds, and each program's ratio to its reference is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/lib.sh
-runs=${RUNS:-100}
-round_count=${ROUNDS:-5}
+# Short rounds, many of them: the machine's load changes within a second.
+runs=${RUNS:-20}
+round_count=${ROUNDS:-20}
 tools/deps.sh bench
 build release squashimg unsquashimg wordsquash spriteslice
 bin=build/release/bin
@@ -50,7 +51,7 @@ for dest in existing new; do
   [ $dest = new ] && prepare="rm -f $work/*.cp $work/*.out $work/*.ref"
   rm -f "$work"/*.ratios "$work"/*.times
   for ((round = 0; round < round_count; round++)); do
-    hyperfine -N --style none --warmup 5 --runs "$runs" --prepare "$prepare" \
+    hyperfine -N --style none --warmup 2 --runs "$runs" --prepare "$prepare" \
       --export-csv "$work/round.csv" "${commands[@]}" >/dev/null 2>>"$work/hyperfine.log"
     row=1
     for p in "${programs[@]}"; do
