@@ -47,12 +47,13 @@ reference_dir() {  # reference_dir: prints the folder that holds the reference's
   echo "$dir"
 }
 reference_program() {  # reference_program <name>: the path of the reference's program
-  local found
+  local dir found
   if [ -f "$REFERENCE" ] && [ -x "$REFERENCE" ]; then  # the program itself
     echo "$REFERENCE"
     return
   fi
-  found=$(find "$(reference_dir)" -type f -name "$1" -perm -u+x -not -path '*/CMakeFiles/*' | head -n 1)
+  dir=$(reference_dir) || exit 1
+  found=$(find "$dir" -type f -name "$1" -perm -u+x -not -path '*/CMakeFiles/*' | head -n 1)
   [ -n "$found" ] || { echo "no $1 under REFERENCE=$REFERENCE" >&2; exit 1; }
   echo "$found"
 }
