@@ -117,7 +117,7 @@ void Dictionary::Add(const uint8_t* word, size_t length, int64_t count) {
 void ChooseDictionary(const WordTable& table, Dictionary* dictionary) {
   // The words counted at least twice, in slot order, and the first of them
   // in the order of falling count, equal counts in slot order. A partial
-  // sort, rather than one walk over every slot for each entry: 0.2 ms of the
+  // sort, rather than one walk over every slot for each entry: 0.14 ms of the
   // 3 ms that samples/text.asm takes.
   dictionary->Seed(table.seed());
   struct Candidate {

@@ -51,7 +51,7 @@ class WordTable {
   // All zero and built by the compiler, so that the program's table (700
   // KiB) lies in .bss and costs a small source only the pages it reaches:
   // seeding in the constructor, which also zeroed every member, touched all
-  // of it at start, about 1 ms of 3 on samples/text.asm.
+  // of it at start, 0.2 ms of 3 on samples/text.asm.
   constexpr WordTable() = default;
 
   // The index has 2 to the power kIndexBits positions; a word's first probe
