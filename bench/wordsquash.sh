@@ -12,16 +12,17 @@
 # length that overflow the word table.
 #   bench/wordsquash.sh            # 10 runs each
 #   RUNS=30 bench/wordsquash.sh
-#   REFERENCE=old/wordsquash bench/wordsquash.sh
-# With REFERENCE, another build of wordsquash (an older commit's, say) is timed
-# as well, in rounds with this one, and their ratio is printed.
+#   REFERENCE=fb94cc9 bench/wordsquash.sh
+# With REFERENCE (a build folder, a commit or the program itself: see
+# bench/lib.sh), the reference build of wordsquash is timed as well, in rounds
+# with this one, each writing over its last output and each writing a new
+# file, and their ratio is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/lib.sh
 runs=${RUNS:-10}
 tools/deps.sh bench
-cmake --preset release >/dev/null
-cmake --build --preset release --target wordsquash gen_text gen_worst >/dev/null
+build release wordsquash gen_text gen_worst
 bin=build/release/bin/wordsquash
 work=build/bench
 mkdir -p "$work"
@@ -89,15 +90,22 @@ if [ -n "${REFERENCE:-}" ]; then
   # Rounds of 5 runs of each, one after the other, so that a change in the
   # machine's load reaches both alike; each round gives the ratio of its two
   # medians, and the middle of those ratios is printed with their range.
-  for mib in 8 64; do
-    src="$work/text$mib.asm"
-    rm -f "$work/ratios$mib"
-    for ((round = 0; round < (runs + 4) / 5; round++)); do
-      hyperfine -N --warmup 1 --runs 5 --export-csv "$work/pair.csv" \
-        "$REFERENCE $src $work/ref$mib.asm" "$bin $src $work/out$mib.asm" >/dev/null 2>>"$work/hyperfine.log"
-      ratio "$work/pair.csv" 2 1 >>"$work/ratios$mib"
+  reference=$(reference_program wordsquash)
+  for dest in existing new; do
+    for mib in 8 64; do
+      src="$work/text$mib.asm"
+      # Each command's own output removed before each of its runs, or none.
+      prepare=(--prepare true --prepare true)
+      [ $dest = new ] && prepare=(--prepare "rm -f $work/ref$mib.asm" --prepare "rm -f $work/out$mib.asm")
+      rm -f "$work/ratios$mib"
+      for ((round = 0; round < (runs + 4) / 5; round++)); do
+        hyperfine -N --warmup 1 --runs 5 "${prepare[@]}" --export-csv "$work/pair.csv" \
+          "$reference $src $work/ref$mib.asm" "$bin $src $work/out$mib.asm" >/dev/null 2>>"$work/hyperfine.log"
+        ratio "$work/pair.csv" 2 1 >>"$work/ratios$mib"
+      done
+      cmp -s "$work/ref$mib.asm" "$work/out$mib.asm" || echo "note: the reference writes text$mib.asm otherwise" >&2
+      printf '%2d MiB, %-8s this build / reference = %s\n' "$mib" "$dest:" "$(rounds "$work/ratios$mib")"
     done
-    printf '%2d MiB: this build / reference = %s\n' "$mib" "$(rounds "$work/ratios$mib")"
   done
 fi
 

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "assembler.h"
 #include "test_util.h"
 
 namespace {
@@ -562,15 +563,14 @@ TEST_F(FaultsCliTest, FailureKeepsStandardOutputUnderAnyName) {
   }
 }
 
-// strace(1), which holds a program at a chosen system call, where the
-// programs run natively and it is installed.
-bool HaveStrace() {
+// strace(1), which holds a program at a chosen system call: where the
+// programs run natively, it must be installed; under qemu it would trace the
+// emulator, and the test is skipped.
 #if defined(TEST_PROGRAMS_UNDER_QEMU)
-  return false;
+#define REQUIRE_STRACE() GTEST_SKIP() << "strace cannot hold a program under qemu"
 #else
-  return access("/usr/bin/strace", X_OK) == 0;
+#define REQUIRE_STRACE() TEST_REQUIRE_TOOL(access("/usr/bin/strace", X_OK) == 0, "strace")
 #endif
-}
 
 // strace's first arguments: its trace goes to `log`, and LeakSanitizer, in a
 // checked build, stays off, as it cannot look at a traced program.
@@ -583,7 +583,7 @@ std::vector<std::string> Strace(const std::string& log) {
 // just after the new file is made (at its fchown); strace sends it there.
 // The signal waits until the file is watched, and then removes it.
 TEST_F(FaultsCliTest, SignalBeforeTheWatchLeavesNoFile) {
-  if (!HaveStrace()) GTEST_SKIP() << "no strace";
+  REQUIRE_STRACE();
   const std::string out = dir_ / "new";
   static const struct {
     const char* program;
@@ -617,7 +617,7 @@ TEST_F(FaultsCliTest, SignalBeforeTheWatchLeavesNoFile) {
 // last stat call before the unlink, found by a first run): the program
 // ends by the signal only once the file is gone.
 TEST_F(FaultsCliTest, SignalDuringTheRemovalLeavesNoFile) {
-  if (!HaveStrace()) GTEST_SKIP() << "no strace";
+  REQUIRE_STRACE();
   static const struct {
     const char* program;
     const char* source;

@@ -101,6 +101,10 @@ check() {  # check <set>...: adds the missing packages of each set
         need file file
         need dpkg-shlibdeps dpkg-dev
         need lintian lintian
+        # strace holds a program at a chosen system call (the signal tests);
+        # bc does the arithmetic of the 6502 figures' script.
+        need strace strace
+        need bc bc
         ;;
       man-pages)
         need groff groff

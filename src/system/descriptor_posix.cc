@@ -145,6 +145,10 @@ bool EmptyFile(File file) {
   struct stat st;
   if (fstat(Fd(file), &st) != 0) return false;
   if (!S_ISREG(st.st_mode)) return true;
+  // An empty file (a new one above all) only gets the times a cut would give
+  // it: ext4 flushes a file cut to length 0 at its close, which cost a new
+  // 256 MiB destination 17 ms.
+  if (st.st_size == 0 && futimens(Fd(file), nullptr) == 0) return true;
   int status;
   do {
     status = ftruncate(Fd(file), 0);

@@ -11,7 +11,8 @@
 //
 //   index of                  a position holds                      empty
 //   WordTable, up to 16 chars the word's first two lanes, its row    row 0
-//                             and the low 32 bits of its count
+//                             and the low 32 bits of its count since
+//                             the index last grew
 //   WordTable, 17 to 31 chars the hash's low 16 bits above the row, 0
 //                             and the low 32 bits of the count
 //   Dictionary, up to 16      where the entry's short row starts,    0
@@ -44,13 +45,21 @@ inline constexpr int kFirstCode = 96;
 // 0 upward in order of first occurrence.
 class WordTable {
  public:
-  WordTable() { Seed(kFixedSeed); }
+  // An empty table without keys: Seed() must come before the first word.
+  // All zero and built by the compiler, so that the program's table (700
+  // KiB) lies in .bss and costs a small source only the pages it reaches:
+  // seeding in the constructor, which also zeroed every member, touched all
+  // of it at start, 0.2 ms of 3 on samples/text.asm.
+  constexpr WordTable() = default;
 
   // The index has 2 to the power kIndexBits positions; a word's first probe
-  // is at the top kIndexBits bits of its hash.
+  // is at the top kIndexBits bits of its hash. The index of short words
+  // starts with 2 to the power kFirstShortBits and grows as they come (see
+  // short_bits_).
   static constexpr int kIndexBits = 14;
+  static constexpr int kFirstShortBits = 10;
 
-  // Sets the hash keys; only while the table is empty.
+  // Sets the hash keys; only before the first word is counted.
   void Seed(const HashSeed& seed);
   const HashSeed& seed() const { return seed_; }
 
@@ -80,16 +89,19 @@ class WordTable {
   // before this one is counted: Prepare() folds and hashes it; Count() counts
   // it. Words must be counted in their order. Prepare() of size 0 gives the
   // blank key, whose count is no word's (see CountShort()).
+  // The hash, not the position, is kept: the index may grow before the word
+  // is counted.
   struct Prepared {
     internal::ShortKey key;
-    ShortEntry* first;  // the index position of the first probe
+    uint32_t hash;
   };
   Prepared Prepare(const uint8_t* word, size_t size) {
     internal::ShortKey key = internal::FoldShort(word, size);
-    ShortEntry* first = &short_index_[Position(internal::HashShort(key, seed_, product_))];
-    return {key, first};
+    return {key, internal::HashShort(key, seed_, product_)};
   }
-  void Count(const Prepared& word) { CountShort(word.key, word.first); }
+  void Count(const Prepared& word) {
+    CountShort(word.key, &short_index_[word.hash >> (32 - short_bits_)]);
+  }
 
   // Counts one occurrence of `key`, a key of 17 to 31 characters.
   void Count(const WordKey& key) {
@@ -131,6 +143,9 @@ class WordTable {
   // The key comes in its two lanes, not by reference, so that a caller's key
   // can stay in registers.
   void InsertShort(uint64_t first, uint64_t second, size_t pos);
+  // Makes the index of short words four times as large and enters every
+  // stored short word again, its count moved into counts_.
+  void GrowShortIndex();
   void InsertLong(const WordKey& key, uint32_t tag, size_t pos);
 
   // The top bits of a hash choose the index position: they depend on every
@@ -144,7 +159,7 @@ class WordTable {
   // counted there: that count is no word's, and a word stored at that
   // position later starts its own.
   void CountShort(const internal::ShortKey& key, ShortEntry* first) {
-    ShortEntry* const end = short_index_ + kIndexSize;
+    ShortEntry* const end = short_index_ + (size_t{1} << short_bits_);
     for (ShortEntry* at = first;; at = at + 1 == end ? short_index_ : at + 1) {
       if (((at->first ^ key.lanes[0]) | (at->second ^ key.lanes[1])) == 0) {
         return Increment(&at->count, at->row);
@@ -167,7 +182,7 @@ class WordTable {
   static constexpr uint32_t kRowMask = 0xFFFFu;
   static_assert(kRows < kRowMask);
 
-  HashSeed seed_ = kFixedSeed;
+  HashSeed seed_ = {};
   uint64_t product_ = 0;                             // seed_.keys[2] * seed_.keys[3]
   alignas(16) uint8_t words_[kRows][kKeySize] = {};  // the words' bytes, zero-padded
   uint8_t lengths_[kRows] = {};
@@ -198,6 +213,14 @@ class WordTable {
   ShortEntry short_index_[kIndexSize] = {};
   LongEntry long_index_[kIndexSize] = {};
   size_t used_ = 0;
+  // The index of short words uses its first 2 to the power short_bits_
+  // positions, a quarter of them at most taken, so that a small source's
+  // words reach few of its pages: each page costs a fault when first touched
+  // (about 4 us). The whole index took samples/text.asm (779 words) to 0.93
+  // of cp's time, this to 0.82, same run; on 8 and 64 MiB the time stayed
+  // (0.996, 0.999 and 1.007 of it, 20 to 40 runs alternating).
+  int short_bits_ = 0;     // kFirstShortBits once seeded: all zero till then
+  size_t short_used_ = 0;  // short words stored
 };
 
 // Up to kMaxDictionarySize words, most used first; entry k is replaced by

@@ -13,6 +13,11 @@ std::string FindCommand(const std::string& name) {
   return r.status == 0 ? path : "";
 }
 
+bool MissingToolFails() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string(ci) == "true";
+}
+
 std::map<std::string, long> ReadSymbols(const std::string& path) {
   std::map<std::string, long> symbols;
   std::istringstream lines(ReadFile(path));

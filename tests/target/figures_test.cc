@@ -34,10 +34,7 @@ class TargetFiguresTest : public sim::SimTest {};
 
 TEST_F(TargetFiguresTest, TheTablesAreWhatTheBenchMeasures) {
   for (const char* tool : {"perl", "bc"}) {  // as SimTest does for dasm and sim65
-    if (!test::FindCommand(tool).empty()) continue;
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::string(ci) == "true") FAIL() << tool << " is not installed";
-    GTEST_SKIP() << tool << " is not installed";
+    TEST_REQUIRE_TOOL(!test::FindCommand(tool).empty(), tool);
   }
   const std::string readme = test::ReadFile(PROJECT_DIR "/target/README.md");
   const size_t begin = readme.find(kBegin);

@@ -10,11 +10,8 @@ namespace sim {
 void SimTest::SetUp() {
   dasm_ = test::FindCommand("dasm");
   sim65_ = test::FindCommand("sim65");
-  std::string missing = dasm_.empty() ? "dasm" : sim65_.empty() ? "sim65" : "";
-  if (missing.empty()) return;
-  const char* ci = std::getenv("CI");
-  if (ci != nullptr && std::string(ci) == "true") FAIL() << missing << " is not installed";
-  GTEST_SKIP() << missing << " is not installed";
+  TEST_REQUIRE_TOOL(!dasm_.empty(), "dasm");
+  TEST_REQUIRE_TOOL(!sim65_.empty(), "sim65");
 }
 
 std::string Harness(const std::string& name) { return HARNESS_DIR "/" + name; }

@@ -39,11 +39,7 @@ Assembled Assemble(const std::string& dasm, const test::TempDir& dir, const std:
 
 TEST(DasmTest, CodesExpandToTheFoldedStrings) {
   std::string dasm = test::FindCommand("dasm");
-  if (dasm.empty()) {
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::string(ci) == "true") FAIL() << "dasm is not installed";
-    GTEST_SKIP() << "dasm is not installed";
-  }
+  TEST_REQUIRE_TOOL(!dasm.empty(), "dasm");
   static const struct {
     const char* name;
     std::string source;
