@@ -25,8 +25,18 @@ bool OpenBandFile(const sys::PathChar* path, sys::File source, BandFileTarget* t
     case sys::Opened::kStandardOutput:
       SetTarget(target, file, true);
       return true;
-    case sys::Opened::kSource:
-      return OpenReplacement(path, source, file, target);
+    case sys::Opened::kSource: {
+      // The rename must land on the file itself, not on a symbolic link to
+      // it, and the new file must be in the file's folder, on its file
+      // system: the place where the path leads, which must be the file
+      // opened there.
+      sys::FileIdentity opened;
+      sys::FileIdentity there;
+      bool placed = sys::Identify(file, &opened) && sys::FindPlace(path, &target->replaced) &&
+                    sys::IdentifyAt(target->replaced, &there) && sys::SameFile(there, opened);
+      sys::CloseFile(file);
+      return placed && OpenReplacement(source, target);
+    }
     case sys::Opened::kFailed:
       return false;
   }

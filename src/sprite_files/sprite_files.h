@@ -65,13 +65,13 @@ bool OpenBandFile(const sys::PathChar* path, sys::File source, BandFileTarget* t
 // part of the band file or nothing, and is the caller's to remove.
 bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size);
 
-// Makes the new file that replaces the source `source`, which `same` (open
-// on the destination `path`) is, watches it (sys::WatchNewFile()) and
-// fills `target` for it; closes `same`. The signals are held from before
-// the new file is made until it is watched. Returns false when the new file
-// cannot be made. One implementation per system, used by OpenBandFile().
-bool OpenReplacement(const sys::PathChar* path, sys::File source, sys::File same,
-                     BandFileTarget* target);
+// Makes the new file that replaces the source `source` at
+// `target->replaced`, the place of the source's file that the destination's
+// path leads to, watches it (sys::WatchNewFile()) and fills `target` for it.
+// The signals are held from before the new file is made until it is
+// watched. Returns false when the new file cannot be made. One
+// implementation per system, used by OpenBandFile().
+bool OpenReplacement(sys::File source, BandFileTarget* target);
 
 // A source that reads a file as it comes: a pipe may hand over fewer bytes
 // than asked for, and the sprite table asks again. A pipe whose writer has

@@ -39,17 +39,9 @@ void FillName(uint64_t* state, char* name) {
 
 }  // namespace
 
-bool OpenReplacement(const char* path, sys::File source, sys::File same, BandFileTarget* target) {
-  // The rename must land on the file itself, not on a symbolic link to it,
-  // and the new file must be in the file's folder, on its file system: the
-  // place where the path leads, which must be the file opened there.
-  sys::FileIdentity opened;
-  sys::FileIdentity there;
-  bool placed = sys::Identify(same, &opened) && sys::FindPlace(path, &target->replaced) &&
-                sys::IdentifyAt(target->replaced, &there) && sys::SameFile(there, opened);
-  sys::CloseFile(same);
+bool OpenReplacement(sys::File source, BandFileTarget* target) {
   struct stat source_stat;
-  if (!placed || fstat(static_cast<int>(source.id), &source_stat) != 0) return false;
+  if (fstat(static_cast<int>(source.id), &source_stat) != 0) return false;
   sys::Place& made = target->new_file;
   std::memcpy(made.name, kNewFileName, sizeof kNewFileName);
   int folder = static_cast<int>(target->replaced.folder.id);

@@ -9,16 +9,9 @@
 
 namespace sprite_files {
 
-bool OpenReplacement(const wchar_t* path, sys::File, sys::File same, BandFileTarget* target) {
-  // The file's own full name, links resolved: the rename lands on it, and
-  // the new file is made in its folder. It must be the file opened at the
-  // path.
-  sys::FileIdentity opened;
-  sys::FileIdentity there;
-  bool placed = sys::Identify(same, &opened) && sys::FindPlace(path, &target->replaced) &&
-                sys::IdentifyAt(target->replaced, &there) && sys::SameFile(there, opened);
-  sys::CloseFile(same);
-  if (!placed) return false;
+bool OpenReplacement(sys::File, BandFileTarget* target) {
+  // target->replaced holds the file's own full name, links resolved: the
+  // rename lands on it, and the new file is made in its folder.
   // The new file goes beside it, under a name whose length does not depend
   // on the file's: "\.spriteslice-<process id in hex>.tmp".
   const wchar_t* replaced = target->replaced.name;

@@ -149,11 +149,7 @@ bool EmptyFile(File file) {
   // it: ext4 flushes a file cut to length 0 at its close, which cost a new
   // 256 MiB destination 17 ms.
   if (st.st_size == 0 && futimens(Fd(file), nullptr) == 0) return true;
-  int status;
-  do {
-    status = ftruncate(Fd(file), 0);
-  } while (status != 0 && errno == EINTR);
-  return status == 0;
+  return CutFile(file);
 }
 
 bool CutFile(File file) {
