@@ -66,11 +66,10 @@ void Fill(const struct stat& st, FileIdentity* identity) {
   identity->changed_ns = static_cast<int64_t>(changed.tv_sec) * 1000000000 + changed.tv_nsec;
 }
 
-}  // namespace
-
-File OpenForReading(const char* path, FifoOpen fifo) {
-  if (fifo == FifoOpen::kWait) return Open(path, O_RDONLY, 0);
-  File file = Open(path, O_RDONLY | O_NONBLOCK, 0);
+// `file`, opened with O_NONBLOCK so that the open itself does not wait for a
+// FIFO's other end, with the flag taken off again, so that its reads and
+// writes wait as usual; closed, and no file, when that fails.
+File Blocking(File file) {
   if (!file.is_open()) return file;
   int flags = fcntl(Fd(file), F_GETFL);
   if (flags < 0 || fcntl(Fd(file), F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -80,18 +79,18 @@ File OpenForReading(const char* path, FifoOpen fifo) {
   return file;
 }
 
+}  // namespace
+
+File OpenForReading(const char* path, FifoOpen fifo) {
+  if (fifo == FifoOpen::kWait) return Open(path, O_RDONLY, 0);
+  return Blocking(Open(path, O_RDONLY | O_NONBLOCK, 0));
+}
+
 File OpenForWriting(const char* path, unsigned mode, bool* fifo_waits) {
-  // O_NONBLOCK: a FIFO without a reader fails with ENXIO rather than wait;
-  // taken off again once open, so that writes wait as usual.
+  // O_NONBLOCK: a FIFO without a reader fails with ENXIO rather than wait.
   File file = Open(path, O_WRONLY | O_CREAT | O_NONBLOCK, static_cast<mode_t>(mode));
   *fifo_waits = !file.is_open() && errno == ENXIO;
-  if (!file.is_open()) return file;
-  int flags = fcntl(Fd(file), F_GETFL);
-  if (flags < 0 || fcntl(Fd(file), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    close(Fd(file));
-    return File{};
-  }
-  return file;
+  return Blocking(file);
 }
 
 File OpenFifoForWriting(const char* path) { return Open(path, O_WRONLY, 0); }
