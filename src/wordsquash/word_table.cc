@@ -40,7 +40,7 @@ void WordTable::InsertShort(uint64_t first, uint64_t second, size_t pos) {
   size_t row = Store({{first, second, 0, 0}, size}, pos);
   if (row == 0) return;
   short_index_[pos] = {first, second, static_cast<uint32_t>(row), 1};
-  if (++short_used_ << 2 == size_t{1} << short_bits_ && short_bits_ < kIndexBits) {
+  if (++short_used_ << 1 == size_t{1} << short_bits_ && short_bits_ < kIndexBits) {
     GrowShortIndex();
   }
 }
@@ -51,7 +51,7 @@ void WordTable::GrowShortIndex() {
     const ShortEntry& at = short_index_[pos];
     if (at.row != 0) counts_[at.row] += at.count;
   }
-  short_bits_ += 2;
+  short_bits_ = short_bits_ < kLastSmallShortBits ? short_bits_ + 1 : kIndexBits;
   // The blank key's counts at empty positions are no word's, and go.
   std::memset(short_index_, 0, sizeof(ShortEntry) << short_bits_);
   for (size_t row = 1; row <= used_; ++row) {

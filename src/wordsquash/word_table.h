@@ -58,6 +58,7 @@ class WordTable {
   // short_bits_).
   static constexpr int kIndexBits = 14;
   static constexpr int kFirstShortBits = 10;
+  static constexpr int kLastSmallShortBits = 11;
 
   // Sets the hash keys; only before the first word is counted.
   void Seed(const HashSeed& seed);
@@ -143,7 +144,8 @@ class WordTable {
   // The key comes in its two lanes, not by reference, so that a caller's key
   // can stay in registers.
   void InsertShort(uint64_t first, uint64_t second, size_t pos);
-  // Makes the index of short words four times as large and enters every
+  // Makes the index of short words twice as large, or the whole index from
+  // 2 to the power kLastSmallShortBits, and enters every
   // stored short word again, its count moved into counts_.
   void GrowShortIndex();
   void InsertLong(const WordKey& key, uint32_t tag, size_t pos);
@@ -214,11 +216,19 @@ class WordTable {
   LongEntry long_index_[kIndexSize] = {};
   size_t used_ = 0;
   // The index of short words uses its first 2 to the power short_bits_
-  // positions, a quarter of them at most taken, so that a small source's
-  // words reach few of its pages: each page costs a fault when first touched
-  // (about 4 us). The whole index took samples/text.asm (779 words) to 0.93
-  // of cp's time, this to 0.82, same run; on 8 and 64 MiB the time stayed
-  // (0.996, 0.999 and 1.007 of it, 20 to 40 runs alternating).
+  // positions, and grows when half of them are taken: twice as large up to 2
+  // to the power kLastSmallShortBits, then to the whole index (at 1024 short
+  // words, as when it grew fourfold at a quarter taken, so that a source of
+  // more words is counted as before), so that a small source's words reach
+  // few of its pages: each page costs a fault when first touched (about 4
+  // us). The whole index took samples/text.asm (779 words) to 0.93 of cp's
+  // time, fourfold growth at a quarter taken to 0.82, same run; on 8 and 64
+  // MiB the time stayed (0.996, 0.999 and 1.007 of it, 20 to 40 runs
+  // alternating). Growth at half taken leaves text.asm at 2048 positions
+  // instead of 4096: 111 page faults a run instead of 121. Its time, in 20
+  // hyperfine rounds of 30 runs (medians), against cp: 0.844 against 0.877,
+  // and 0.861 against 0.851 with the two builds' order swapped; the direct
+  // ratio 0.945, and 1.001 swapped: a gain of 1 to 3 %, near the noise.
   int short_bits_ = 0;     // kFirstShortBits once seeded: all zero till then
   size_t short_used_ = 0;  // short words stored
 };
