@@ -39,13 +39,6 @@
 #define STREAMS_HAS_AVX2 1
 #include <cpuid.h>
 #include <immintrin.h>
-// glibc's header is C that GCC alone takes as C++ (its _Bool).
-#if defined(__linux__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
-#define STREAMS_GLIBC_CPU_FEATURES 1
-#include <sys/platform/x86.h>
-#else
-#define STREAMS_GLIBC_CPU_FEATURES 0
-#endif
 #define STREAMS_TARGET_AVX2 __attribute__((target("avx2,bmi,bmi2")))
 #define STREAMS_FLATTEN __attribute__((flatten))
 namespace streams {
@@ -53,34 +46,18 @@ namespace streams {
 // saves the 256-bit registers (XCR0 bits 1 and 2), asked of the processor
 // itself. __builtin_cpu_supports() would ask the compiler's run-time library,
 // which not every toolchain links in (zig's for macOS has none).
-inline bool CpuidHasAvx2() {
-  unsigned a, b, c, d;
-  if (!__get_cpuid(1, &a, &b, &c, &d) || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) {
-    return false;
-  }
-  unsigned xcr0_low, xcr0_high;
-  __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
-  if ((xcr0_low & 6) != 6) return false;
-  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
-  const unsigned wanted = bit_AVX2 | bit_BMI | bit_BMI2;
-  return (b & wanted) == wanted;
-}
-
-// CpuidHasAvx2(), once. Where glibc (2.33 on) tells what it found at start,
-// its answer is taken instead: each cpuid instruction of CpuidHasAvx2() (four
-// of them) leaves a virtual machine for its host, 5.7 us each on the machine
-// that the figures in bench/README.md come from, where samples/text.asm takes
-// wordsquash about 2.3 ms: 23 us, 1 %. In four runs of 15 hyperfine rounds
-// (medians), two in each order, the program took 0.878, 1.023, 0.967 and
-// 1.050 of its time before: about 0.98, near the noise. The test suite holds
-// the two answers equal.
 inline bool HasAvx2() {
   static const bool has = [] {
-#if STREAMS_GLIBC_CPU_FEATURES
-    return CPU_FEATURE_ACTIVE(AVX2) && CPU_FEATURE_ACTIVE(BMI1) && CPU_FEATURE_ACTIVE(BMI2);
-#else
-    return CpuidHasAvx2();
-#endif
+    unsigned a, b, c, d;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) {
+      return false;
+    }
+    unsigned xcr0_low, xcr0_high;
+    __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+    if ((xcr0_low & 6) != 6) return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    const unsigned wanted = bit_AVX2 | bit_BMI | bit_BMI2;
+    return (b & wanted) == wanted;
   }();
   return has;
 }

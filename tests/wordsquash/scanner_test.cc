@@ -277,13 +277,6 @@ void ExpectClassesOfEveryPath(const uint8_t* p) {
 #endif
 }
 
-#if STREAMS_HAS_AVX2
-// The path chosen is the one that the processor's own answer would choose.
-TEST(ScannerTest, Avx2IsChosenAsTheProcessorSays) {
-  EXPECT_EQ(streams::HasAvx2(), streams::CpuidHasAvx2());
-}
-#endif
-
 TEST(ScannerTest, FastPathsAgreeWithThePlainOnes) {
   const std::string bytes = test::FastPathBytes();
   for (size_t at = 0; at + 64 <= bytes.size(); at += 61) {
