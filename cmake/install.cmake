@@ -33,18 +33,20 @@ set(converters_not_installed "doc/hacking.md=" "bench/=" "fuzz/=" "tools/=" "src
 if(WIN32)
   # cpack -G ZIP in the build folder: one folder, as a user unpacks it
   # anywhere, with the routines in target/ beside the programs.
-  set(converters_places "README.md=README.md" "LICENSE=LICENSE" ${converters_not_installed} "doc/=doc/"
-      "target/=target/" "samples/=examples/")
+  set(converters_places "README.md=README.md" "LICENSE=LICENSE" ${converters_not_installed}
+      "doc/=doc/" "target/=target/" "samples/=examples/")
   set(docs README.md=README.md target/README.md=target/README.md)
+  set(installed ${PROJECT_BINARY_DIR}/installed/zip)
+  set(doc_files "")
   foreach(doc IN LISTS converters_docs)
     list(APPEND docs ${doc}=${doc})
+    list(APPEND doc_files ${installed}/${doc})
   endforeach()
   converters_installed_docs(zip converters_places ${docs})
-  set(installed ${PROJECT_BINARY_DIR}/installed/zip)
   install(TARGETS ${CONVERTERS_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES ${CONVERTERS_TARGET_FILES} ${installed}/target/README.md DESTINATION target)
   install(FILES ${installed}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
-  install(DIRECTORY ${installed}/doc/ DESTINATION doc)
+  install(FILES ${doc_files} DESTINATION doc)
   install(FILES ${converters_samples} ${converters_example_programs} DESTINATION examples)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME ${CONVERTERS_PACKAGE_NAME})
@@ -83,11 +85,13 @@ set(targetdir ${CMAKE_INSTALL_DATAROOTDIR}/${CONVERTERS_PACKAGE_NAME}/target)
 set(converters_places "README.md=${docdir}/README.md" "LICENSE=${docdir}/copyright" ${converters_not_installed}
     "doc/=${docdir}/doc/" "target/=${targetdir}/" "samples/=${docdir}/examples/")
 set(docs README.md=${docdir}/README.md target/README.md=${targetdir}/README.md)
+set(installed ${PROJECT_BINARY_DIR}/installed/posix)
+set(doc_files "")
 foreach(doc IN LISTS converters_docs)
   list(APPEND docs ${doc}=${docdir}/${doc})
+  list(APPEND doc_files ${installed}/${docdir}/${doc})
 endforeach()
 converters_installed_docs(posix converters_places ${docs})
-set(installed ${PROJECT_BINARY_DIR}/installed/posix)
 
 # The routines where an assembler is pointed: dasm -I<prefix>/share/asm-converters/target.
 install(FILES ${CONVERTERS_TARGET_FILES} ${installed}/${targetdir}/README.md DESTINATION ${targetdir})
@@ -128,7 +132,7 @@ endif()
 add_custom_target(changelog ALL DEPENDS ${changelog})
 
 install(FILES ${installed}/${docdir}/README.md ${copyright} ${changelog} DESTINATION ${docdir})
-install(DIRECTORY ${installed}/${docdir}/doc/ DESTINATION ${docdir}/doc)
+install(FILES ${doc_files} DESTINATION ${docdir}/doc)
 install(FILES ${converters_samples} ${converters_example_programs} DESTINATION ${docdir}/examples)
 
 # Debian package: cpack -G DEB in the build folder.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The documentation as a reader meets it. Every relative link of README.md,
-# doc/*.md and target/README.md leads to a file or folder of the repository (tracked by git
-# where the source is a git checkout), and a #fragment to a heading of that
-# file. Every console block of README.md prints what it shows: each "$ "
+# doc/*.md and target/README.md leads to a file or folder of the repository
+# (tracked by git where the source is a git checkout), and a #fragment to a
+# heading of that file (doc_links.sh). Every console block of README.md prints what it shows: each "$ "
 # line is run with bash in a fresh folder holding a copy of samples/, the
 # built programs first on the PATH, and its standard output and error are
 # held to the lines under it.
