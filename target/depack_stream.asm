@@ -32,6 +32,44 @@
 ; for the output, a truncated one, goes unnoticed: depackget must go on
 ; returning bytes, $FF say, as unsquashimg writes for the missing ones.
 
+; ---- guard: mistakes that dasm would not name ----------------------------
+; Stops the assembly (ERR), after a line that names the mistake, where this
+; file comes before the program's org (before sim65_machine.asm, say), where
+; its zero page takes the machine's $02 or $03, and where depackstream is
+; defined a second time, by this file again. dasm keeps its symbols from one
+; pass to the next: depackstream_inc_end, where the last include ended, lies
+; at or before the start of a second include in the same pass, and past the
+; start of the only one on the next pass unless that has moved up by the
+; routine's size or more. So a second include stops the assembly once two
+; passes have seen it.
+        IFNCONST .
+        IFCONST depackstream_inc_by
+        ECHO "depack_stream: included before the program's org: include sim65_machine.asm (or set an org) first"
+        ERR
+        ENDIF
+        ENDIF
+        IFCONST machine_pstack
+        IFCONST streamzp
+        IF streamzp <= machine_pstack + 1 && streamzp + 4 > machine_pstack
+        ECHO "depack_stream: streamzp =", streamzp, "overlaps the zero page of sim65_machine.asm, $02 and $03"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+        IFNCONST depackstream_inc_twice
+depackstream_inc_twice SET 0
+        ENDIF
+        IFCONST depackstream_inc_end
+        IF . >= depackstream_inc_end
+depackstream_inc_twice SET depackstream_inc_twice + 1
+        IF depackstream_inc_twice > 1
+        ECHO "depack_stream: included twice"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+; ---- end of guard ---------------------------------------------------------
+
 streamdst = streamzp
 streamend = streamzp+2
 
@@ -105,4 +143,9 @@ depackstream
 .differ cmp #1                  ; C := A <> 0
         pla
         rts
+
+; ---- guard: where this include ended, and which file it was ---------------
+depackstream_inc_end SET .
+depackstream_inc_by SET 1
+; ---- end of guard: a scope of their own for the includer's labels after it
         SUBROUTINE

@@ -37,6 +37,48 @@
 ; of a page moves the pointers. Its size, cycles and stack use are in
 ; target/README.md.
 
+; ---- guard: mistakes that dasm would not name ----------------------------
+; Stops the assembly (ERR), after a line that names the mistake, where this
+; file comes before the program's org (before sim65_machine.asm, say), where
+; its zero page takes the machine's $02 or $03, and where expandwords is
+; defined a second time, by this file again or by expand_words.asm. dasm
+; keeps its symbols from one pass to the next: expandwords_inc_end, where
+; the last include ended, lies at or before the start of a second include in
+; the same pass, and past the start of the only one on the next pass unless
+; that has moved up by the routine's size or more. So a second include stops
+; the assembly once two passes have seen it.
+        IFNCONST .
+        IFCONST expandwords_inc_by
+        ECHO "expand_fast: included before the program's org: include sim65_machine.asm (or set an org) first"
+        ERR
+        ENDIF
+        ENDIF
+        IFCONST machine_pstack
+        IFCONST expandzp
+        IF expandzp <= machine_pstack + 1 && expandzp + 8 > machine_pstack
+        ECHO "expand_fast: expandzp =", expandzp, "overlaps the zero page of sim65_machine.asm, $02 and $03"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+        IFNCONST expandwords_inc_twice
+expandwords_inc_twice SET 0
+        ENDIF
+        IFCONST expandwords_inc_end
+        IF . >= expandwords_inc_end
+expandwords_inc_twice SET expandwords_inc_twice + 1
+        IF expandwords_inc_twice > 1
+        IF expandwords_inc_by == 2
+        ECHO "expand_fast: included twice"
+        ELSE
+        ECHO "expand_fast: expand_words.asm defines expandwords too: include one of the two"
+        ENDIF
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+; ---- end of guard ---------------------------------------------------------
+
 expandsrc  = expandzp
 expandend  = expandzp+2
 expandword = expandzp+4
@@ -207,3 +249,9 @@ expandwords
         ldx expandend
         jmp .count
         ENDIF
+
+; ---- guard: where this include ended, and which file it was ---------------
+expandwords_inc_end SET .
+expandwords_inc_by SET 2
+; ---- end of guard: a scope of their own for the includer's labels after it
+        SUBROUTINE
