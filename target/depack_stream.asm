@@ -10,14 +10,15 @@
 ;               them: at streamend), and streamend, the first address after
 ;               the output;
 ;   depackget   the routine that returns the next byte of the stream in A;
-;               it must return with X and Y as they were and the decimal
-;               flag clear;
+;               it must return with X and Y as they were;
 ; and, to send each byte to a routine instead of writing it to memory,
 ;   depackput   the routine that takes the next byte of the data in A; it
-;               must return with X and Y as they were and the decimal flag
-;               clear. streamdst then counts the bytes, from whatever it was
-;               set to up to streamend.
-; Set the pointers and call depackstream. It clears the decimal flag,
+;               must return with X and Y as they were. streamdst then
+;               counts the bytes, from whatever it was set to up to
+;               streamend.
+; This routine adds nothing, so the callbacks may return with the decimal
+; flag set or clear. Set the pointers and call depackstream. It clears the
+; decimal flag (and returns with it as the last callback left it),
 ; changes A, X, Y and the flags, and touches no other memory than the output
 ; and the stack. The names differ from those of depack_fast.asm and
 ; depack_small.asm, so that a program may include this file and one of them.
@@ -73,12 +74,28 @@ depackstream_inc_twice SET depackstream_inc_twice + 1
 streamdst = streamzp
 streamend = streamzp+2
 
-; The output. dasm's IFCONST cannot tell a name never defined from one
-; defined through a name that is not (depackput = putbyte, without
-; putbyte): it is false for both. So where depackput has no value, this
+; The callbacks. dasm's IFCONST cannot tell a name never defined from one
+; defined through a name that is not (depackget = readbyt, without
+; readbyt): it is false for both. So where a callback has no value, this
 ; gives it 0, which stands for no routine, for the next pass; there the
-; program's own definition, if any, takes it back to no value, and the
-; IF below, which asks dasm for that next pass, then fails the assembly.
+; program's own definition, if any, takes it back to no value, and the IF
+; that asks dasm for that next pass then fails the assembly. The stream
+; comes first: depackget = 0, the program's or this file's, stops the
+; assembly at once, before the output's line prints for a pass that is not
+; the last.
+        IFCONST depackget
+        IF depackget == 0
+        ECHO "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        ERR
+        ENDIF
+        ELSE
+        IF depackget            ; no value: another pass, or the end
+        ENDIF
+depackget = 0
+        ECHO "depack_stream: depackget is defined through a name that is not"
+        ENDIF
+
+; The output: through depackput, or to memory where it is 0 or none.
         IFCONST depackput
 streamviaput = depackput != 0
         IF streamviaput
@@ -92,9 +109,6 @@ streamviaput = 0
         ENDIF
 depackput = 0
         ECHO "depack_stream: depackput is defined through a name that is not"
-        ENDIF
-        IFNCONST depackget
-        ECHO "depack_stream: depackget, the routine that gives the stream, is not defined"
         ENDIF
 
 depackstream
