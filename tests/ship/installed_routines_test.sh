@@ -5,7 +5,7 @@
 # every link of its documents leads to one of its files, and the examples'
 # Makefile builds and runs every example from the prefix alone
 # (installed_tree.sh).
-# Usage: installed_routines_test.sh <build dir> <source dir>
+# Usage: installed_routines_test.sh <build dir> <source dir> [links-only]
 set -euo pipefail
 source "$(dirname "$0")/require.sh"
 source "$(dirname "$0")/doc_links.sh"
@@ -13,7 +13,7 @@ source "$(dirname "$0")/installed_tree.sh"
 require make make
 require dasm dasm
 require sim65 cc65
-build=$1 source=$2
+build=$1 source=$2 mode=${3:-}
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
@@ -28,5 +28,5 @@ for f in "$source"/target/*.asm; do
 done
 [ -s "$routines/README.md" ] || fail "no share/asm-converters/target/README.md"
 [ -s "$prefix/share/doc/asm-converters/copyright" ] || fail "no share/doc/asm-converters/copyright"
-check_installed_tree "$prefix" "$source" "$dir/tree" || fail "the installed tree, above"
+check_installed_tree "$prefix" "$source" "$dir/tree" $mode || fail "the installed tree, above"
 echo "ok: the installed documents' links and the examples under $prefix"

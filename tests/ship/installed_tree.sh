@@ -1,12 +1,14 @@
 # Sourced by the tests of this folder, after doc_links.sh.
-#   check_installed_tree <prefix> <source dir> <work dir>
+#   check_installed_tree <prefix> <source dir> <work dir> [links-only]
 # checks the files installed under <prefix> (a cmake --install prefix, or
 # usr/ of an unpacked Debian package) as a user of them alone meets them:
 # every relative link of every Markdown document under it leads to a file
 # under it, and the examples' Makefile, run with PREFIX=<prefix> and a PATH
 # of the system's tools only, converts the samples, assembles and runs every
 # example program (each leaves its output) and the demo, and names nothing
-# of <source dir>. Prints a FAIL line for each fault; its status is 1 where
+# of <source dir>. With links-only (a cross build, whose programs this
+# machine cannot start by name) only the links are checked: the native
+# build runs the same Makefile. Prints a FAIL line for each fault; its status is 1 where
 # it printed any.
 check_installed_tree() {
   local prefix=$1 source=$2 work=$3 docs=() doc example name tool path=/usr/bin:/bin found=0
@@ -15,6 +17,7 @@ check_installed_tree() {
   [ ${#docs[@]} -gt 0 ] || { echo "FAIL: no document under $prefix"; return 1; }
   installed() { [ -e "$prefix/$1" ]; }
   check_links installed "$prefix" "${docs[@]}" || found=1
+  [ "${4:-}" != links-only ] || return $found
 
   # The tools the Makefile runs, from where the system has them.
   for tool in make dasm sim65; do
