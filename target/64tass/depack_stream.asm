@@ -1,0 +1,101 @@
+; This file is under the zlib licence: see LICENSE in asm-converters.
+; Made by tools/asmforms from target/depack_stream.asm and tools/asmforms/64tass.frag: change those, not this file.
+; Depacker for the packed stream (doc/packed_stream.md) that takes the
+; stream byte by byte from a routine, so that a loader unpacks as it reads
+; from disk or tape, and stops when the output reaches an end address.
+;
+; Before the include, define
+;   streamzp    the first of 4 free zero-page bytes, for two pointers, low
+;               byte first: streamdst, where the data go (left just past
+;               them: at streamend), and streamend, the first address after
+;               the output;
+;   depackget   the routine that returns the next byte of the stream in A;
+;               it must return with X and Y as they were and the decimal
+;               flag clear;
+; and, to send each byte to a routine instead of writing it to memory,
+;   depackput   the routine that takes the next byte of the data in A; it
+;               must return with X and Y as they were and the decimal flag
+;               clear. streamdst then counts the bytes, from whatever it was
+;               set to up to streamend.
+; Set the pointers and call depackstream. It clears the decimal flag,
+; changes A, X, Y and the flags, and touches no other memory than the output
+; and the stack. The names differ from those of depack_fast.asm and
+; depack_small.asm, so that a program may include this file and one of them.
+; Its size, cycles and stack use are in target/README.md. On the last pass
+; dasm prints which output it assembled: through depackput, or to memory.
+;
+; It writes (streamend - streamdst) AND $FFFF bytes: it stops as soon as
+; streamdst, stepped after each byte and wrapping from $FFFF to 0, equals
+; streamend, also in the middle of a run. So streamend = 0 ends an output at
+; $FFFF, and streamdst = streamend writes nothing. It reads the stream no
+; further than the output needs: the rest is left unread. A stream too short
+; for the output, a truncated one, goes unnoticed: depackget must go on
+; returning bytes, $FF say, as unsquashimg writes for the missing ones.
+
+streamdst = streamzp
+streamend = streamzp+2
+
+; The output. dasm's IFCONST cannot tell a name never defined from one
+; defined through a name that is not (depackput = putbyte, without
+; putbyte): it is false for both. So where depackput has no value, this
+; gives it 0, which stands for no routine, for the next pass; there the
+; program's own definition, if any, takes it back to no value, and the
+; IF below, which asks dasm for that next pass, then fails the assembly.
+        .weak
+depackput = 0                   ; none, unless the program defines it
+depackget = 0
+        .endweak
+streamviaput = depackput != 0
+        .if streamviaput
+        .warn "depack_stream: output through depackput"
+        .else
+        .warn "depack_stream: output to memory at streamdst"
+        .endif
+        .cerror depackget == 0, "depack_stream: depackget, the routine that gives the stream, is not defined"
+
+depackstream
+        cld
+        ldy #0                  ; Y stays 0
+        jsr _more
+        bcc _done
+_run    jsr depackget           ; the control byte c
+        cmp #$80                ; C := repeat run
+        and #$7F
+        tax                     ; X := length - 1
+        bcs _repeat
+_literal jsr depackget          ; literal run: length bytes of the stream
+        jsr _put
+        bcc _done
+        dex
+        bpl _literal
+        bmi _run                ; always
+_repeat jsr depackget           ; repeat run: the value, length times
+_copy   jsr _put
+        bcc _done
+        dex
+        bpl _copy
+        bmi _run                ; always
+_done   rts
+
+; Writes A at streamdst, or sends it to depackput, and steps streamdst; C
+; := streamdst differs from streamend. Keeps A.
+_put
+        .if streamviaput
+        pha
+        jsr depackput
+        pla
+        .else
+        sta (streamdst),y
+        .endif
+        inc streamdst
+        bne _more
+        inc streamdst+1
+_more   pha
+        lda streamdst+1
+        eor streamend+1
+        bne _differ             ; A <> 0
+        lda streamdst
+        eor streamend           ; A = 0 where they are equal
+_differ cmp #1                  ; C := A <> 0
+        pla
+        rts

@@ -1,0 +1,169 @@
+The ca65 forms' hand-written parts: each entry names a routine, gives the
+dasm lines it replaces (compared without comments and blanks) after its
+first line, and after "@@ as" the lines that ca65 gets in their place, up to
+"@@ end". tools/asmforms/asmforms.cc tells how they are used.
+
+The machine's header: ca65 places it through the segment HEADER, which
+sim65.cfg puts at $02F4, the program's code after it from $0300.
+@@ sim65_machine.asm
+        org machine_load - 12
+        dc.b "sim65", 2, 0, machine_pstack
+        dc.w machine_load, machine_start
+@@ as
+        .segment "HEADER"       ; the header: version 2, 6502 (sim65.cfg
+        .byte "sim65", 2, 0, machine_pstack     ; places it at $02F4)
+        .word machine_load, machine_start
+        .segment "CODE"         ; from machine_load on
+@@ end
+
+depack_fast's unrolled loops and their tables of entry points.
+@@ depack_fast.asm
+        REPEAT 16
+        sta (depackdst),y
+        dey
+        REPEND
+@@ as
+        .repeat 16
+        sta (depackdst),y
+        dey
+        .endrep
+@@ end
+@@ depack_fast.asm
+        REPEAT 8
+        lda (depacksrc),y
+        sta (depackdst),y
+        iny
+        REPEND
+@@ as
+        .repeat 8
+        lda (depacksrc),y
+        sta (depackdst),y
+        iny
+        .endrep
+@@ end
+@@ depack_fast.asm
+.litlo
+.i      SET 0
+        REPEAT 8
+        dc.b <(.lit + 5 * (7 - .i) - 1)
+.i      SET .i + 1
+        REPEND
+.lithi
+.i      SET 0
+        REPEAT 8
+        dc.b >(.lit + 5 * (7 - .i) - 1)
+.i      SET .i + 1
+        REPEND
+.replo
+.i      SET 0
+        REPEAT 16
+        dc.b <(.rep + 3 * (15 - .i) - 1)
+.i      SET .i + 1
+        REPEND
+.rephi
+.i      SET 0
+        REPEAT 16
+        dc.b >(.rep + 3 * (15 - .i) - 1)
+.i      SET .i + 1
+        REPEND
+@@ as
+litlo:
+        .repeat 8, i
+        .byte <(lit + 5 * (7 - i) - 1)
+        .endrep
+lithi:
+        .repeat 8, i
+        .byte >(lit + 5 * (7 - i) - 1)
+        .endrep
+replo:
+        .repeat 16, i
+        .byte <(rep + 3 * (15 - i) - 1)
+        .endrep
+rephi:
+        .repeat 16, i
+        .byte >(rep + 3 * (15 - i) - 1)
+        .endrep
+@@ end
+
+The callbacks. ca65 resolves a name at the end of the assembly, so one
+defined through a name that is not ends it with "Symbol 'putchar' is
+undefined", which names it; .ifdef tells whether the program gave the
+callback at all.
+@@ depack_stream.asm
+        IFCONST depackput
+streamviaput = depackput != 0
+        IF streamviaput
+        ECHO "depack_stream: output through depackput"
+        ELSE
+        ECHO "depack_stream: output to memory at streamdst"
+        ENDIF
+        ELSE
+streamviaput = 0
+        IF depackput
+        ENDIF
+depackput = 0
+        ECHO "depack_stream: depackput is defined through a name that is not"
+        ENDIF
+        IFNCONST depackget
+        ECHO "depack_stream: depackget, the routine that gives the stream, is not defined"
+        ENDIF
+@@ as
+        .ifdef depackput
+::streamviaput = 1
+        .out "depack_stream: output through depackput"
+        .else
+::streamviaput = 0
+        .out "depack_stream: output to memory at streamdst"
+        .endif
+        .ifndef depackget
+        .error "depack_stream: depackget, the routine that gives the stream, is not defined"
+        .endif
+@@ end
+@@ expand_words.asm
+        IFCONST expandput
+expandviaput = expandput != 0
+        IF expandviaput
+        ECHO "expand_words: output through expandput"
+        ELSE
+        ECHO "expand_words: output to memory at expanddst"
+        ENDIF
+        ELSE
+expandviaput = 0
+        IF expandput
+        ENDIF
+expandput = 0
+        ECHO "expand_words: expandput is defined through a name that is not"
+        ENDIF
+@@ as
+        .ifdef expandput
+expandviaput = 1
+        .out "expand_words: output through expandput"
+        .else
+expandviaput = 0
+        .out "expand_words: output to memory at expanddst"
+        .endif
+@@ end
+@@ expand_fast.asm
+        IFCONST expandput
+expandviaput = expandput != 0
+        IF expandviaput
+        ECHO "expand_fast: output through expandput"
+        ELSE
+        ECHO "expand_fast: output to memory at expanddst"
+        ENDIF
+        ELSE
+expandviaput = 0
+        IF expandput
+        ENDIF
+expandput = 0
+        ECHO "expand_fast: expandput is defined through a name that is not"
+        ENDIF
+@@ as
+        .ifdef expandput
+::expandviaput = 1
+        .out "expand_fast: output through expandput"
+        .else
+::expandviaput = 0
+        .out "expand_fast: output to memory at expanddst"
+        .endif
+@@ end
