@@ -64,7 +64,8 @@ struct Line {
   std::string operand;  // trimmed
   std::string comment;  // from the ';' on, or empty
   size_t comment_column = 0;
-  bool code = false;  // false: blank or comment only
+  bool code = false;   // false: blank or comment only
+  bool colon = false;  // the label ends in a colon
 };
 
 std::string Trim(const std::string& s) {
@@ -100,7 +101,10 @@ Line Split(const std::string& raw) {
     at = code.find_first_of(" \t");
     if (at == std::string::npos) at = code.size();
     line.label = code.substr(0, at);
-    if (!line.label.empty() && line.label.back() == ':') line.label.pop_back();
+    if (!line.label.empty() && line.label.back() == ':') {
+      line.label.pop_back();
+      line.colon = true;
+    }
   }
   std::string rest = Trim(code.substr(at));
   if (rest.empty()) return line;
@@ -154,7 +158,7 @@ std::vector<std::string> LocalRefs(const std::string& text) {
   static const std::regex kLocal(R"((^|[^\w.])\.([A-Za-z_]\w*))");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), kLocal);
        it != std::sregex_iterator(); ++it)
-    refs.push_back("." + (*it)[2].str());
+    refs.push_back(std::string(".").append((*it)[2].str()));
   return refs;
 }
 
@@ -273,10 +277,10 @@ std::string Translator::Label(const std::string& name) const {
       case Asm::kAcme:
         return name;
       case Asm::k64tass:
-        return "_" + name.substr(1);
+        return std::string("_").append(name, 1);
     }
   }
-  if (as_ == Asm::kCa65 && in_scope_) return "::" + name;
+  if (as_ == Asm::kCa65 && in_scope_) return std::string("::").append(name);
   return name;
 }
 
@@ -289,7 +293,9 @@ std::string Translator::Operand(const std::string& operand) const {
 std::string Translator::Format(const std::string& label, const std::string& op,
                                const std::string& operand, const Line& line) const {
   std::string s = label;
-  if (as_ == Asm::kCa65 && !label.empty() && op != "=") s += ":";
+  // ca65 wants a colon after a label; the others keep the source's, which
+  // wordsquash looks for.
+  if ((as_ == Asm::kCa65 || line.colon) && !label.empty() && op != "=") s += ":";
   if (!op.empty()) {
     if (s.size() < 8) {
       s.resize(8, ' ');
@@ -383,7 +389,7 @@ bool Translator::Emit(const Line& line, size_t index, std::string* out, std::str
         // Inside a .scope a name not yet defined there is not constant:
         // the flags and names of the program are asked for in the global
         // scope.
-        const std::string global = in_scope_ ? "::" + name : name;
+        const std::string global = in_scope_ ? std::string("::").append(name) : name;
         if (upper == "IF") *out += Format("", ".if", (negated ? "!" : "") + global, line);
         if (upper == "IFCONST") *out += Format("", ".ifdef", global, line);
         if (upper == "IFNCONST") *out += Format("", ".ifndef", global, line);
@@ -456,7 +462,7 @@ bool Translator::Emit(const Line& line, size_t index, std::string* out, std::str
   static const Rule kRules[] = {
       {"dc.b", ".byte", "!byte", ".byte"},         {"dc.w", ".word", "!word", ".word"},
       {"ds.b", ".res", "!fill", ".fill"},          {"include", ".include", "!source", ".include"},
-      {"incbin", ".incbin", "!binary", ".binary"}, {"org", nullptr, "*=", "*="},
+      {"incbin", ".incbin", "!binary", ".binary"}, {"org", ".org", "*=", "*="},
       {"processor", ".setcpu", "!cpu", ".cpu"}};
   for (const Rule& r : kRules) {
     if (lower != r.dasm) continue;
