@@ -1,26 +1,35 @@
 # Installation and the packages. On POSIX systems: the four programs into
 # bin, a man page for each into share/man/man1, the 6502 routines with their
 # README into share/asm-converters/target, where an assembler is pointed with
-# -I, and into share/doc/asm-converters the README, doc/, the copyright and
+# -I, their forms for ca65, ACME and 64tass into a folder each below it, and into share/doc/asm-converters the README, doc/, the copyright and
 # the changelog; cpack -G DEB packs the same files under /usr. The pages are
 # configured from man/*.1.in, the changelog from debian/changelog.in, so that
 # the version set once in project() reaches them and the package. On
-# Windows: a zip of one folder holding the programs, the routines in target/,
+# Windows: a zip of one folder holding the programs, the routines in target/
+# (and their other forms in its folders),
 # the README, doc/ and LICENSE.
 include(GNUInstallDirs)
 
 # The name of the packages, also shown in the footer of the man pages.
 set(CONVERTERS_PACKAGE_NAME asm-converters)
 
-# The routines and their README: the same files for every package.
+# The routines and their README: the same files for every package; and the
+# forms for the other assemblers, each in its folder beside them.
 file(GLOB CONVERTERS_TARGET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/target/*.asm)
 list(APPEND CONVERTERS_TARGET_FILES ${PROJECT_SOURCE_DIR}/target/README.md)
+set(CONVERTERS_TARGET_FORMS ca65 acme 64tass)
+foreach(form IN LISTS CONVERTERS_TARGET_FORMS)
+  file(GLOB CONVERTERS_TARGET_${form}_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/target/${form}/*)
+endforeach()
 
 if(WIN32)
   # cpack -G ZIP in the build folder: one folder, as a user unpacks it
   # anywhere, with the routines in target/ beside the programs.
   install(TARGETS ${CONVERTERS_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES ${CONVERTERS_TARGET_FILES} DESTINATION target)
+  foreach(form IN LISTS CONVERTERS_TARGET_FORMS)
+    install(FILES ${CONVERTERS_TARGET_${form}_FILES} DESTINATION target/${form})
+  endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/ DESTINATION doc)
   set(CPACK_GENERATOR ZIP)
@@ -57,6 +66,10 @@ install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The routines where an assembler is pointed: dasm -I<prefix>/share/asm-converters/target.
 install(FILES ${CONVERTERS_TARGET_FILES}
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/${CONVERTERS_PACKAGE_NAME}/target)
+foreach(form IN LISTS CONVERTERS_TARGET_FORMS)
+  install(FILES ${CONVERTERS_TARGET_${form}_FILES}
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/${CONVERTERS_PACKAGE_NAME}/target/${form})
+endforeach()
 
 set(CONVERTERS_MAINTAINER "Converters maintainers <maintainers@converters.example>"
     CACHE STRING "Maintainer field of the Debian package")

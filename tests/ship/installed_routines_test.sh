@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix with cmake --install, checks
-# that the prefix holds the routines of target/ and their README, the same
-# bytes, and the copyright, then assembles the picture example as a user of
-# the installed files would: the first asm block that includes
+# that the prefix holds the routines of target/, their README and the
+# folders of their other forms, the same bytes, and the copyright, then
+# assembles the picture example as a user of the installed files would: the first asm block that includes
 # depack_fast.asm, of target/README.md or else of README.md, in a folder of
 # its own with the data it includes (the samples of that name packed by
 # squashimg), dasm pointed at <prefix>/share/asm-converters/target only.
@@ -20,8 +20,9 @@ prefix=$dir/prefix
 cmake --install "$build" --prefix "$prefix" >"$dir/install.log" 2>&1 ||
   { cat "$dir/install.log"; fail "cmake --install"; }
 routines=$prefix/share/asm-converters/target
-for f in "$source"/target/*.asm "$source"/target/README.md; do
-  cmp -s "$f" "$routines/${f##*/}" || fail "$routines/${f##*/} is not target/${f##*/} of the source"
+for f in "$source"/target/*.asm "$source"/target/README.md "$source"/target/*/*; do
+  name=${f#"$source"/target/}
+  cmp -s "$f" "$routines/$name" || fail "$routines/$name is not target/$name of the source"
 done
 [ -s "$prefix/share/doc/asm-converters/copyright" ] || fail "no share/doc/asm-converters/copyright"
 

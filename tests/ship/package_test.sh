@@ -2,7 +2,8 @@
 # Builds the Debian package from a built tree into a temporary folder and
 # checks it: the control fields (name, version, maintainer, section,
 # description, library dependencies), the file list (the four programs and
-# their gzipped man pages, the routines of target/ with their README, and in
+# their gzipped man pages, the routines of target/ with their README and the
+# folders of their other forms, and in
 # the documentation folder the README, doc/, the copyright and the
 # changelog), modes and owners, that the copied files are the source's, the
 # copyright's terms are LICENSE's and the changelog is of the version, that
@@ -51,7 +52,9 @@ dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read it"
 # The files copied from the source are named as they lie there, relative
 # to it, each with the place it goes to.
 copied=()  # <source file>:<packaged file>
-for f in "$source"/target/*.asm "$source"/target/README.md; do copied+=("${f#"$source"/}:$targetdir/${f##*/}"); done
+for f in "$source"/target/*.asm "$source"/target/README.md "$source"/target/*/*; do
+  copied+=("${f#"$source"/}:$targetdir/${f#"$source"/target/}")
+done
 copied+=("README.md:$docdir/README.md")
 while read -r f; do copied+=("$f:$docdir/$f"); done < <(cd "$source" && find doc -type f)
 listing=$(dpkg-deb -c "$deb")

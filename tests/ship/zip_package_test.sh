@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows zip from a built tree into a temporary folder and checks
 # it: one top folder holding the four programs, the routines of target/ with
-# their README in target/, README.md, LICENSE and the documentation, nothing
-# else, the copied files the same as the source's; the programs are stripped
-# 64-bit console programs that import only DLLs every Windows has (-static:
+# their README and the folders of their other forms in target/, README.md,
+# LICENSE and the documentation, nothing else, the copied files the same as
+# the source's; the programs are stripped 64-bit console programs that import only DLLs every Windows has (-static:
 # no runtime DLL of the compiler), hold no build path, and run.
 # Usage: zip_package_test.sh <build dir> <version> <objdump> <emulator...>
 set -euo pipefail
@@ -33,7 +33,7 @@ esac
 # The file list, directories left out: the programs and the files copied
 # from the source, named as they lie there.
 copied=(README.md LICENSE)
-for f in "$source"/target/*.asm "$source"/target/README.md; do copied+=("target/${f##*/}"); done
+for f in "$source"/target/*.asm "$source"/target/README.md "$source"/target/*/*; do copied+=("${f#"$source"/}"); done
 while read -r f; do copied+=("$f"); done < <(cd "$source" && find doc -type f)
 expected=$(for p in "${programs[@]}"; do echo "$name/$p.exe"; done
   printf '%s\n' "${copied[@]/#/$name/}")
