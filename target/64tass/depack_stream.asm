@@ -35,12 +35,10 @@
 streamdst = streamzp
 streamend = streamzp+2
 
-; The output. dasm's IFCONST cannot tell a name never defined from one
-; defined through a name that is not (depackput = putbyte, without
-; putbyte): it is false for both. So where depackput has no value, this
-; gives it 0, which stands for no routine, for the next pass; there the
-; program's own definition, if any, takes it back to no value, and the
-; IF below, which asks dasm for that next pass, then fails the assembly.
+; The output: through depackput where the program defines it, else to memory.
+; 64tass cannot ask whether a name is defined: a weak depackput of 0, which the
+; program's own definition overrides, stands for none. One defined through a
+; name that is not ends the assembly with "not defined symbol '...'".
         .weak
 depackput = 0                   ; none, unless the program defines it
 depackget = 0

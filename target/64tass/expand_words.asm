@@ -32,12 +32,10 @@ expandend  = expandzp+2
 expandword = expandzp+4
 expanddst  = expandzp+6
 
-; The output. dasm's IFCONST cannot tell a name never defined from one
-; defined through a name that is not (expandput = putchar, without
-; putchar): it is false for both. So where expandput has no value, this
-; gives it 0, which stands for no routine, for the next pass; there the
-; program's own definition, if any, takes it back to no value, and the
-; IF below, which asks dasm for that next pass, then fails the assembly.
+; The output: through expandput where the program defines it, else to memory.
+; 64tass cannot ask whether a name is defined: a weak expandput of 0, which the
+; program's own definition overrides, stands for none. One defined through a
+; name that is not ends the assembly with "not defined symbol '...'".
         .weak
 expandput = 0                   ; none, unless the program defines it
         .endweak

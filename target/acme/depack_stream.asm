@@ -36,12 +36,11 @@
 streamdst = streamzp
 streamend = streamzp+2
 
-; The output. dasm's IFCONST cannot tell a name never defined from one
-; defined through a name that is not (depackput = putbyte, without
-; putbyte): it is false for both. So where depackput has no value, this
-; gives it 0, which stands for no routine, for the next pass; there the
-; program's own definition, if any, takes it back to no value, and the
-; IF below, which asks dasm for that next pass, then fails the assembly.
+; The output: through depackput where the program defines it on ACME's first
+; pass, else to memory. The variant must not change between passes, as a
+; label may not move: a depackput defined through a name that ACME learns
+; only later stops the assembly on the next pass, one through a name never
+; defined with ACME's own "Value not defined".
         !ifndef streamviaput {  ; the first pass
         !ifdef depackput {
         !warn "depack_stream: output through depackput"

@@ -32,12 +32,11 @@ expandend  = expandzp+2
 expandword = expandzp+4
 expanddst  = expandzp+6
 
-; The output. dasm's IFCONST cannot tell a name never defined from one
-; defined through a name that is not (expandput = putchar, without
-; putchar): it is false for both. So where expandput has no value, this
-; gives it 0, which stands for no routine, for the next pass; there the
-; program's own definition, if any, takes it back to no value, and the
-; IF below, which asks dasm for that next pass, then fails the assembly.
+; The output: through expandput where the program defines it on ACME's first
+; pass, else to memory. The variant must not change between passes, as a
+; label may not move: a expandput defined through a name that ACME learns
+; only later stops the assembly on the next pass, one through a name never
+; defined with ACME's own "Value not defined".
         !ifndef expandviaput {  ; the first pass
         !ifdef expandput {
         !warn "expand_words: output through expandput"

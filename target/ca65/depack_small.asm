@@ -68,5 +68,3 @@ store:  sta (depackdst),y       ; byte at depackdst := A, step depackdst
         inc depackdst+1
 stored: rts
         .endscope
-        .scope
-        .endscope

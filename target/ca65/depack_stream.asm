@@ -36,12 +36,9 @@
 ::streamdst = streamzp
 ::streamend = streamzp+2
 
-; The output. dasm's IFCONST cannot tell a name never defined from one
-; defined through a name that is not (depackput = putbyte, without
-; putbyte): it is false for both. So where depackput has no value, this
-; gives it 0, which stands for no routine, for the next pass; there the
-; program's own definition, if any, takes it back to no value, and the
-; IF below, which asks dasm for that next pass, then fails the assembly.
+; The output: through depackput where the program defines it, else to memory.
+; ca65 resolves a name at the end of the assembly: a depackput defined
+; through a name that is not ends it with "Symbol '...' is undefined".
         .ifdef depackput
 ::streamviaput = 1
         .out "depack_stream: output through depackput"
@@ -99,6 +96,4 @@ more:   pha
 differ: cmp #1                  ; C := A <> 0
         pla
         rts
-        .endscope
-        .scope
         .endscope

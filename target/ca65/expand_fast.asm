@@ -43,12 +43,9 @@
 ::expandword = expandzp+4
 ::expanddst = expandzp+6
 
-; The output. dasm's IFCONST cannot tell a name never defined from one
-; defined through a name that is not (expandput = putchar, without
-; putchar): it is false for both. So where expandput has no value, this
-; gives it 0, which stands for no routine, for the next pass; there the
-; program's own definition, if any, takes it back to no value, and the
-; IF below, which asks dasm for that next pass, then fails the assembly.
+; The output: through expandput where the program defines it, else to memory.
+; ca65 resolves a name at the end of the assembly: a expandput defined
+; through a name that is not ends it with "Symbol '...' is undefined".
         .ifdef expandput
 ::expandviaput = 1
         .out "expand_fast: output through expandput"

@@ -114,5 +114,3 @@ none:   lda #$FF
 ::machine_x: .byte 0
 ::machine_y: .byte 0
         .endscope
-        .scope
-        .endscope

@@ -77,7 +77,7 @@ The callbacks. 64tass has no test for a name: a weak default of 0, which the
 program's own definition overrides, stands for none, and a required callback
 left at 0 stops the assembly. One defined through a name that is not stops it
 with 64tass's own "not defined symbol", which names it.
-@@ depack_stream.asm
+@@ depack_stream.asm with the comment above
         IFCONST depackput
 streamviaput = depackput != 0
         IF streamviaput
@@ -96,6 +96,10 @@ depackput = 0
         ECHO "depack_stream: depackget, the routine that gives the stream, is not defined"
         ENDIF
 @@ as
+; The output: through depackput where the program defines it, else to memory.
+; 64tass cannot ask whether a name is defined: a weak depackput of 0, which the
+; program's own definition overrides, stands for none. One defined through a
+; name that is not ends the assembly with "not defined symbol '...'".
         .weak
 depackput = 0                   ; none, unless the program defines it
 depackget = 0
@@ -108,7 +112,7 @@ streamviaput = depackput != 0
         .endif
         .cerror depackget == 0, "depack_stream: depackget, the routine that gives the stream, is not defined"
 @@ end
-@@ expand_words.asm
+@@ expand_words.asm with the comment above
         IFCONST expandput
 expandviaput = expandput != 0
         IF expandviaput
@@ -124,6 +128,10 @@ expandput = 0
         ECHO "expand_words: expandput is defined through a name that is not"
         ENDIF
 @@ as
+; The output: through expandput where the program defines it, else to memory.
+; 64tass cannot ask whether a name is defined: a weak expandput of 0, which the
+; program's own definition overrides, stands for none. One defined through a
+; name that is not ends the assembly with "not defined symbol '...'".
         .weak
 expandput = 0                   ; none, unless the program defines it
         .endweak
@@ -134,7 +142,7 @@ expandviaput = expandput != 0
         .warn "expand_words: output to memory at expanddst"
         .endif
 @@ end
-@@ expand_fast.asm
+@@ expand_fast.asm with the comment above
         IFCONST expandput
 expandviaput = expandput != 0
         IF expandviaput
@@ -150,6 +158,10 @@ expandput = 0
         ECHO "expand_fast: expandput is defined through a name that is not"
         ENDIF
 @@ as
+; The output: through expandput where the program defines it, else to memory.
+; 64tass cannot ask whether a name is defined: a weak expandput of 0, which the
+; program's own definition overrides, stands for none. One defined through a
+; name that is not ends the assembly with "not defined symbol '...'".
         .weak
 expandput = 0                   ; none, unless the program defines it
         .endweak

@@ -75,10 +75,11 @@ counter .i is a local label of the routine's zone.
 
 The callbacks. ACME must know a routine's variant on its first pass, as a
 label may not move between passes: a callback is taken when it is defined
-there, and one defined through a name that ACME learns only later (or never)
-stops the assembly on the next pass with the message below, besides ACME's
-own "Value not defined". The variant is named on the first pass only.
-@@ depack_stream.asm
+there, and one defined through a name that ACME learns only later stops the
+assembly on the next pass with the message below; one through a name never
+defined stops it with ACME's own "Value not defined". The variant is named
+on the first pass only.
+@@ depack_stream.asm with the comment above
         IFCONST depackput
 streamviaput = depackput != 0
         IF streamviaput
@@ -97,6 +98,11 @@ depackput = 0
         ECHO "depack_stream: depackget, the routine that gives the stream, is not defined"
         ENDIF
 @@ as
+; The output: through depackput where the program defines it on ACME's first
+; pass, else to memory. The variant must not change between passes, as a
+; label may not move: a depackput defined through a name that ACME learns
+; only later stops the assembly on the next pass, one through a name never
+; defined with ACME's own "Value not defined".
         !ifndef streamviaput {  ; the first pass
         !ifdef depackput {
         !warn "depack_stream: output through depackput"
@@ -118,7 +124,7 @@ depackput = 0
         !error "depack_stream: depackget, the routine that gives the stream, is not defined"
         }
 @@ end
-@@ expand_words.asm
+@@ expand_words.asm with the comment above
         IFCONST expandput
 expandviaput = expandput != 0
         IF expandviaput
@@ -134,6 +140,11 @@ expandput = 0
         ECHO "expand_words: expandput is defined through a name that is not"
         ENDIF
 @@ as
+; The output: through expandput where the program defines it on ACME's first
+; pass, else to memory. The variant must not change between passes, as a
+; label may not move: a expandput defined through a name that ACME learns
+; only later stops the assembly on the next pass, one through a name never
+; defined with ACME's own "Value not defined".
         !ifndef expandviaput {  ; the first pass
         !ifdef expandput {
         !warn "expand_words: output through expandput"
@@ -152,7 +163,7 @@ expandput = 0
         !set expandviaput = 0
         }
 @@ end
-@@ expand_fast.asm
+@@ expand_fast.asm with the comment above
         IFCONST expandput
 expandviaput = expandput != 0
         IF expandviaput
@@ -168,6 +179,11 @@ expandput = 0
         ECHO "expand_fast: expandput is defined through a name that is not"
         ENDIF
 @@ as
+; The output: through expandput where the program defines it on ACME's first
+; pass, else to memory. The variant must not change between passes, as a
+; label may not move: a expandput defined through a name that ACME learns
+; only later stops the assembly on the next pass, one through a name never
+; defined with ACME's own "Value not defined".
         !ifndef expandviaput {  ; the first pass
         !ifdef expandput {
         !warn "expand_fast: output through expandput"

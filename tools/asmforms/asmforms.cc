@@ -168,6 +168,7 @@ struct Fragment {
   std::string text;               // what replaces them
   int line = 0;                   // in the fragment file
   bool used = false;
+  bool with_comment = false;  // replaces the comment lines right above too
 };
 
 bool ReadFile(const std::string& path, std::string* text) {
@@ -188,7 +189,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // Fragment files: "@@ <routine>", the dasm lines, "@@ as", the assembler's
-// lines, "@@ end". Lines outside an entry are comments.
+// lines, "@@ end". "@@ <routine> with the comment above" replaces the
+// comment lines right above the dasm lines as well, for a comment that
+// explains dasm's way. Lines outside an entry are comments.
 bool ReadFragments(const std::string& path, std::vector<Fragment>* out, std::string* error) {
   std::string text;
   if (!ReadFile(path, &text)) {
@@ -204,7 +207,10 @@ bool ReadFragments(const std::string& path, std::vector<Fragment>* out, std::str
       const std::string word = Trim(row.substr(3));
       if (state == 0) {
         f = Fragment{};
-        f.file = word;
+        const std::string kWith = " with the comment above";
+        f.with_comment = word.size() > kWith.size() &&
+                         word.compare(word.size() - kWith.size(), kWith.size(), kWith) == 0;
+        f.file = f.with_comment ? word.substr(0, word.size() - kWith.size()) : word;
         f.line = number;
         state = 1;
       } else if (state == 1 && word == "as") {
@@ -260,6 +266,7 @@ class Translator {
   std::string file_;
   std::string stem_;
   bool in_scope_ = false;        // inside a dasm SUBROUTINE scope
+  size_t last_code_ = 0;         // the index of the last line of code
   int scopes_ = 0;               // SUBROUTINE scopes opened so far
   std::vector<bool> acme_else_;  // ACME: the open conditionals
   std::set<std::string> weak_;   // 64tass: names given a default of 0
@@ -357,8 +364,8 @@ bool Translator::Emit(const Line& line, size_t index, std::string* out, std::str
       case Asm::k64tass:
         break;
     }
-    if (as_ == Asm::kCa65) *out += Format("", ".scope", "", bare);
-    in_scope_ = true;
+    in_scope_ = index < last_code_;
+    if (as_ == Asm::kCa65 && in_scope_) *out += Format("", ".scope", "", bare);
     ++scopes_;
     if (as_ == Asm::k64tass && anchors_.count(index)) {
       Line anchor;
@@ -569,7 +576,10 @@ bool Translator::Run(const std::vector<std::string>& source, std::vector<Fragmen
         same = Normal(lines[code[c + j]]) == f->dasm[j];
       if (!same) continue;
       ++found;
-      const size_t first = code[c];
+      size_t first = code[c];
+      while (f->with_comment && first > 0 && !lines[first - 1].code &&
+             !lines[first - 1].comment.empty())
+        --first;
       const size_t last = code[c + f->dasm.size() - 1];
       for (size_t i = first; i <= last; ++i) {
         if (covered[i] >= 0) {
@@ -588,6 +598,7 @@ bool Translator::Run(const std::vector<std::string>& source, std::vector<Fragmen
     f->used = true;
   }
   if (as_ == Asm::k64tass) Analyse(lines, covered, fragments);
+  if (!code.empty()) last_code_ = code.back();
 
   bool banner_done = banner.empty();
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -89,7 +89,7 @@ The callbacks. ca65 resolves a name at the end of the assembly, so one
 defined through a name that is not ends it with "Symbol 'putchar' is
 undefined", which names it; .ifdef tells whether the program gave the
 callback at all.
-@@ depack_stream.asm
+@@ depack_stream.asm with the comment above
         IFCONST depackput
 streamviaput = depackput != 0
         IF streamviaput
@@ -108,6 +108,9 @@ depackput = 0
         ECHO "depack_stream: depackget, the routine that gives the stream, is not defined"
         ENDIF
 @@ as
+; The output: through depackput where the program defines it, else to memory.
+; ca65 resolves a name at the end of the assembly: a depackput defined
+; through a name that is not ends it with "Symbol '...' is undefined".
         .ifdef depackput
 ::streamviaput = 1
         .out "depack_stream: output through depackput"
@@ -119,7 +122,7 @@ depackput = 0
         .error "depack_stream: depackget, the routine that gives the stream, is not defined"
         .endif
 @@ end
-@@ expand_words.asm
+@@ expand_words.asm with the comment above
         IFCONST expandput
 expandviaput = expandput != 0
         IF expandviaput
@@ -135,6 +138,9 @@ expandput = 0
         ECHO "expand_words: expandput is defined through a name that is not"
         ENDIF
 @@ as
+; The output: through expandput where the program defines it, else to memory.
+; ca65 resolves a name at the end of the assembly: a expandput defined
+; through a name that is not ends it with "Symbol '...' is undefined".
         .ifdef expandput
 expandviaput = 1
         .out "expand_words: output through expandput"
@@ -143,7 +149,7 @@ expandviaput = 0
         .out "expand_words: output to memory at expanddst"
         .endif
 @@ end
-@@ expand_fast.asm
+@@ expand_fast.asm with the comment above
         IFCONST expandput
 expandviaput = expandput != 0
         IF expandviaput
@@ -159,6 +165,9 @@ expandput = 0
         ECHO "expand_fast: expandput is defined through a name that is not"
         ENDIF
 @@ as
+; The output: through expandput where the program defines it, else to memory.
+; ca65 resolves a name at the end of the assembly: a expandput defined
+; through a name that is not ends it with "Symbol '...' is undefined".
         .ifdef expandput
 ::expandviaput = 1
         .out "expand_fast: output through expandput"
