@@ -57,7 +57,7 @@ expandviaput = expandput != 0
         .endif
 
         .weak
-wordlengthtbl = 0
+wordlengthtbl = 0               ; none, unless the program defines it
         .endweak
         .if wordlengthtbl != 0
         .weak

@@ -62,7 +62,7 @@ _more   lda (expandsrc),y
         inc expandsrc+1
 _got
         .weak
-wordlengthtbl = 0
+wordlengthtbl = 0               ; none, unless the program defines it
         .endweak
         .if wordlengthtbl != 0
         cmp #96

@@ -10,13 +10,15 @@
 //     target/README.md, a text for wordsquash).
 //
 // Run it on the source tree (asmforms target tools/asmforms target) after
-// changing a routine or a fragment; the test asm_forms_current makes them
-// in a temporary folder and compares them with the committed ones.
+// changing a routine or a fragment (doc/hacking.md); TargetFormsTest makes
+// them in a temporary folder and compares them with the committed ones.
 //
 // A line is translated mechanically when it is a label, an instruction, an
 // equate or a plain directive (dc.b, dc.w, ds.b, include, incbin, org,
 // processor), or a conditional of a simple kind (IF name, IF !name, IFCONST
-// name, ELSE, ENDIF). Every other construct (REPEAT, SET, ECHO, ERR, the
+// name, IFNCONST name, ELSE, ENDIF; 64tass, which cannot ask whether a name
+// is defined, takes IFCONST name as a test of a weak default of 0 and needs
+// a fragment for IFNCONST). Every other construct (REPEAT, SET, ECHO, ERR, the
 // checks of the callbacks) must be covered by a fragment: the lines of dasm
 // text it replaces, compared without comments and blanks, and what an
 // assembler gets in their place. A fragment that matches nowhere, or a line
@@ -31,7 +33,6 @@
 // is defined as "name = *", which starts no new scope, and a region that
 // uses a local label before its first global one opens with a label named
 // after its file.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -422,8 +423,11 @@ bool Translator::Emit(const Line& line, size_t index, std::string* out, std::str
           // program's own definition overrides, stands for none.
           if (weak_.insert(name).second) {
             Line plain;
+            Line none;
+            none.comment = "; none, unless the program defines it";
+            none.comment_column = 32;
             *out += Format("", ".weak", "", plain);
-            *out += Format(name, "=", "0", plain);
+            *out += Format(name, "=", "0", none);
             *out += Format("", ".endweak", "", plain);
           }
           *out += Format("", ".if", name + " != 0", line);
