@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,27 @@ struct Built {
   std::string binary;  // the program's bytes
   std::string log;     // what the assembler (and ld65) printed
 };
+
+// Whether a dasm listing shows a branch taken across a page: from the
+// address after it to its target.
+bool BranchesAcrossAPage(const std::string& listing) {
+  // A line of code: its number, address, bytes, mnemonic and operand.
+  static const std::set<std::string> kBranches = {"bcc", "bcs", "beq", "bmi",
+                                                  "bne", "bpl", "bvc", "bvs"};
+  std::istringstream lines(listing);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string number, address, opcode, offset, mnemonic;
+    if (!(words >> number >> address >> opcode >> offset >> mnemonic)) continue;
+    if (address.size() != 4 || offset.size() != 2 || !kBranches.count(mnemonic)) continue;
+    const long next = std::stol(address, nullptr, 16) + 2;
+    long jump = std::stol(offset, nullptr, 16);
+    if (jump >= 0x80) jump -= 0x100;
+    if (((next + jump) ^ next) & 0xFF00) return true;
+  }
+  return false;
+}
 
 class TargetFormsTest : public sim::SimTest {
  protected:
@@ -148,8 +171,7 @@ TEST_F(TargetFormsTest, EveryVariantAssemblesToDasmsBytes) {
       defines = defines.substr(0, defines.size() - 4) + dict;
     const bool machine = std::string(v.routine) == "sim65_machine.asm";
     // The examples' zero-page base and another; their origin, after the
-    // machine, and one that puts the page boundary in the middle of the
-    // routine, so that a branch crosses it.
+    // machine, and one at which a branch of the routine crosses a page.
     for (int zp : {0xF0, 0x40}) {
       const std::string bases = "depackzp = " + std::to_string(zp) +
                                 "\nstreamzp = " + std::to_string(zp) +
@@ -159,12 +181,23 @@ TEST_F(TargetFormsTest, EveryVariantAssemblesToDasmsBytes) {
       std::vector<std::string> programs = {std::string("        include \"sim65_machine.asm\"\n") +
                                            (machine ? "" : body) + "main    rts\n"};
       if (!machine) {
+        // From the middle of the routine at the page boundary down, the
+        // first origin at which dasm's listing shows a branch across it.
         test::TempDir dir;
-        Built at = Assemble(dir, "dasm", "        processor 6502\n        org $1000\n" + body);
-        ASSERT_EQ(at.status, 0) << v.name << "\n" << at.log;
-        const long origin = 0x1100 - static_cast<long>(at.binary.size()) / 2;
-        programs.push_back("        processor 6502\n        org " + std::to_string(origin) + "\n" +
-                           body);
+        const std::string at = "        processor 6502\n        org ";
+        Built first = Assemble(dir, "dasm", at + "$1000\n" + body);
+        ASSERT_EQ(first.status, 0) << v.name << "\n" << first.log;
+        const long size = static_cast<long>(first.binary.size());
+        long origin = 0x1100 - size / 2;
+        for (; origin > 0x1100 - size; --origin) {
+          test::WriteFile(dir / "main.asm", at + std::to_string(origin) + "\n" + body);
+          ASSERT_EQ(
+              Shell(dir, "dasm main.asm -f3 -I\"$1\" -omain.bin -lmain.lst", {TARGET_DIR}).status,
+              0);
+          if (BranchesAcrossAPage(test::ReadFile(dir / "main.lst"))) break;
+        }
+        ASSERT_GT(origin, 0x1100 - size) << v.name << ": no branch crosses a page";
+        programs.push_back(at + std::to_string(origin) + "\n" + body);
       }
       for (const std::string& program : programs) {
         SCOPED_TRACE(std::string(v.name) + ", zero page " + std::to_string(zp) + ":\n" + program);
