@@ -171,6 +171,12 @@ echo
 # 128 bytes.
 echo '| cycles | a literal run of n bytes | a repeat run of n bytes |'
 echo '|---|---|---|'
+runs() {  # runs <literal or repeat> <n>: stream.pck of 16384 bytes in runs of n, and expected.bin
+  perl -e '($kind, $n) = @ARGV; for $r (1 .. 16384 / $n) {
+             if ($kind eq "literal") { print chr($n - 1), map { chr(($r * 7 + $_) % 256) } 1 .. $n }
+             else { print chr($n + 127), chr($r % 256) } }' "$1" "$2" >"$dir/stream.pck"
+  "$UNSQUASHIMG" "$dir/stream.pck" "$dir/expected.bin"
+}
 costs() {  # costs <label> <harness> <harness options...>
   local label=$1 harness=$2 kind n runs row
   local -A c
@@ -179,10 +185,7 @@ costs() {  # costs <label> <harness> <harness options...>
   for kind in literal repeat; do
     for n in 16 128; do
       runs=$((16384 / n))
-      perl -e '($kind, $n, $runs) = @ARGV; for $r (1 .. $runs) {
-                 if ($kind eq "literal") { print chr($n - 1), map { chr(($r * 7 + $_) % 256) } 1 .. $n }
-                 else { print chr($n + 127), chr($r % 256) } }' "$kind" "$n" "$runs" >"$dir/stream.pck"
-      "$UNSQUASHIMG" "$dir/stream.pck" "$dir/expected.bin"
+      runs "$kind" "$n"
       c[$n]=$(call "$harness" "$dir/expected.bin" "$@" -DPACKED="$(stat -c %s "$dir/stream.pck")")
       c[$n]=$(echo "${c[$n]} / $runs" | bc -l)
     done
@@ -194,6 +197,16 @@ costs() {  # costs <label> <harness> <harness options...>
 costs '`depack_small`' depack_harness.asm -DFAST=0 -DINPLACE=0 -DCHECK=0
 costs '`depack_fast`' depack_harness.asm -DFAST=1 -DINPLACE=0 -DCHECK=0
 costs '`depack_stream`, with the get routine of the tests' stream_harness.asm -DCHECK=0
+# The streams above end with a page, as the output starts one. Moved 255
+# bytes up, the output puts that many bytes into streamend's page, where
+# depack_stream compares the low bytes too: what each of them costs more.
+row='| `depack_stream`, more for each byte written in the page of `streamend`, 255 at most a call'
+for kind in literal repeat; do
+  runs "$kind" 16
+  set -- stream_harness.asm "$dir/expected.bin" -DCHECK=0 -DPACKED="$(stat -c %s "$dir/stream.pck")"
+  row+=" | $(div $(($(call "$@" -DOUTGAP=255) - $(call "$@"))) 255 2)"
+done
+echo "$row |"
 echo
 
 # The expanders: on the sample text; then on texts of 8192 bytes below 96, and those and 2048 codes of entry k of L characters,

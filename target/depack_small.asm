@@ -26,6 +26,48 @@
 ; is written, literal runs byte by byte upwards. doc/packed_stream.md tells
 ; how far past the output the stream must end for that.
 
+; ---- guard: mistakes that dasm would not name ----------------------------
+; Stops the assembly (ERR), after a line that names the mistake, where this
+; file comes before the program's org (before sim65_machine.asm, say), where
+; its zero page takes the machine's $02 or $03, and where depack is defined
+; a second time, by this file again or by depack_fast.asm. dasm keeps its
+; symbols from one pass to the next: depack_inc_end, where the last include
+; ended, lies at or before the start of a second include in the same pass,
+; and past the start of the only one on the next pass unless that has moved
+; up by the routine's size or more. So a second include stops the assembly
+; once two passes have seen it.
+        IFNCONST .
+        IFCONST depack_inc_by
+        ECHO "depack_small: included before the program's org: include sim65_machine.asm (or set an org) first"
+        ERR
+        ENDIF
+        ENDIF
+        IFCONST machine_pstack
+        IFCONST depackzp
+        IF depackzp <= machine_pstack + 1 && depackzp + 6 > machine_pstack
+        ECHO "depack_small: depackzp =", depackzp, "overlaps the zero page of sim65_machine.asm, $02 and $03"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+        IFNCONST depack_inc_twice
+depack_inc_twice SET 0
+        ENDIF
+        IFCONST depack_inc_end
+        IF . >= depack_inc_end
+depack_inc_twice SET depack_inc_twice + 1
+        IF depack_inc_twice > 1
+        IF depack_inc_by == 1
+        ECHO "depack_small: included twice"
+        ELSE
+        ECHO "depack_small: depack_fast.asm defines depack too: include one of the two"
+        ENDIF
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+; ---- end of guard ---------------------------------------------------------
+
 depacksrc = depackzp
 depackend = depackzp+2
 depackdst = depackzp+4
@@ -66,4 +108,9 @@ depack  cld
         bne .stored
         inc depackdst+1
 .stored rts
+
+; ---- guard: where this include ended, and which file it was ---------------
+depack_inc_end SET .
+depack_inc_by SET 1
+; ---- end of guard: a scope of their own for the includer's labels after it
         SUBROUTINE

@@ -26,6 +26,48 @@
 ; which have the lowest codes, the cheapest.
 ; target/expand_fast.asm finds the entries in a table instead.
 
+; ---- guard: mistakes that dasm would not name ----------------------------
+; Stops the assembly (ERR), after a line that names the mistake, where this
+; file comes before the program's org (before sim65_machine.asm, say), where
+; its zero page takes the machine's $02 or $03, and where expandwords is
+; defined a second time, by this file again or by expand_fast.asm. dasm
+; keeps its symbols from one pass to the next: expandwords_inc_end, where
+; the last include ended, lies at or before the start of a second include in
+; the same pass, and past the start of the only one on the next pass unless
+; that has moved up by the routine's size or more. So a second include stops
+; the assembly once two passes have seen it.
+        IFNCONST .
+        IFCONST expandwords_inc_by
+        ECHO "expand_words: included before the program's org: include sim65_machine.asm (or set an org) first"
+        ERR
+        ENDIF
+        ENDIF
+        IFCONST machine_pstack
+        IFCONST expandzp
+        IF expandzp <= machine_pstack + 1 && expandzp + 8 > machine_pstack
+        ECHO "expand_words: expandzp =", expandzp, "overlaps the zero page of sim65_machine.asm, $02 and $03"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+        IFNCONST expandwords_inc_twice
+expandwords_inc_twice SET 0
+        ENDIF
+        IFCONST expandwords_inc_end
+        IF . >= expandwords_inc_end
+expandwords_inc_twice SET expandwords_inc_twice + 1
+        IF expandwords_inc_twice > 1
+        IF expandwords_inc_by == 1
+        ECHO "expand_words: included twice"
+        ELSE
+        ECHO "expand_words: expand_fast.asm defines expandwords too: include one of the two"
+        ENDIF
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+; ---- end of guard ---------------------------------------------------------
+
 expandsrc  = expandzp
 expandend  = expandzp+2
 expandword = expandzp+4
@@ -127,4 +169,9 @@ expandwords
         ENDIF
         jmp .next
         ENDIF
+
+; ---- guard: where this include ended, and which file it was ---------------
+expandwords_inc_end SET .
+expandwords_inc_by SET 1
+; ---- end of guard: a scope of their own for the includer's labels after it
         SUBROUTINE

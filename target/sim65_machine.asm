@@ -22,6 +22,16 @@
 ; the memory up to $FFF0 is the program's, where sim65 keeps its entry
 ; points. Its labels besides those above begin with machine_.
 
+; ---- guard: the machine first, and once -----------------------------------
+; An org before this one, of the program or of the machine included already,
+; would leave code before the header, or end in dasm's "Origin
+; Reverse-indexed": the program's org is unknown until the machine sets it.
+        IFCONST .
+        ECHO "sim65_machine: include it first, and once: it sets the program's org"
+        ERR
+        ENDIF
+; ---- end of guard ---------------------------------------------------------
+
         processor 6502
 machine_pstack = $02            ; sim65's parameter stack pointer
 machine_load = $0300            ; the parameters lie just below

@@ -18,6 +18,44 @@
 ; sets bandblock and calls again for the next sprite. Its size, cycles and
 ; stack use are in target/README.md.
 
+; ---- guard: mistakes that dasm would not name ----------------------------
+; Stops the assembly (ERR), after a line that names the mistake, where this
+; file comes before the program's org (before sim65_machine.asm, say), where
+; its zero page takes the machine's $02 or $03, and where spriteband is
+; defined a second time, by this file again. dasm keeps its symbols from one
+; pass to the next: spriteband_inc_end, where the last include ended, lies
+; at or before the start of a second include in the same pass, and past the
+; start of the only one on the next pass unless that has moved up by the
+; routine's size or more. So a second include stops the assembly once two
+; passes have seen it.
+        IFNCONST .
+        IFCONST spriteband_inc_by
+        ECHO "sprite_band: included before the program's org: include sim65_machine.asm (or set an org) first"
+        ERR
+        ENDIF
+        ENDIF
+        IFCONST machine_pstack
+        IFCONST bandzp
+        IF bandzp <= machine_pstack + 1 && bandzp + 7 > machine_pstack
+        ECHO "sprite_band: bandzp =", bandzp, "overlaps the zero page of sim65_machine.asm, $02 and $03"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+        IFNCONST spriteband_inc_twice
+spriteband_inc_twice SET 0
+        ENDIF
+        IFCONST spriteband_inc_end
+        IF . >= spriteband_inc_end
+spriteband_inc_twice SET spriteband_inc_twice + 1
+        IF spriteband_inc_twice > 1
+        ECHO "sprite_band: included twice"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+; ---- end of guard ---------------------------------------------------------
+
 bandfile  = bandzp
 bandcount = bandzp+2
 bandblock = bandzp+3
@@ -51,3 +89,9 @@ spriteband
 .last   cpy #64
         bne .plane
         rts
+
+; ---- guard: where this include ended, and which file it was ---------------
+spriteband_inc_end SET .
+spriteband_inc_by SET 1
+; ---- end of guard: a scope of their own for the includer's labels after it
+        SUBROUTINE

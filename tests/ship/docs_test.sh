@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The documentation as a reader meets it. Every relative link of README.md
-# and doc/*.md leads to a file or folder of the repository (tracked by git
-# where the source is a git checkout), and a #fragment to a heading of that
-# file. Every console block of README.md prints what it shows: each "$ "
+# The documentation as a reader meets it. Every relative link of README.md,
+# doc/*.md and target/README.md leads to a file or folder of the repository
+# (tracked by git where the source is a git checkout), and a #fragment to a
+# heading of that file (doc_links.sh). Every console block of README.md prints what it shows: each "$ "
 # line is run with bash in a fresh folder holding a copy of samples/, the
 # built programs first on the PATH, and its standard output and error are
 # held to the lines under it.
@@ -20,6 +20,7 @@ for program in "$@"; do
   ln -s "$program" "$work/bin/$(basename "$program")"
 done
 
+source "$(dirname "$0")/doc_links.sh"
 tracked() {  # tracked <path relative to the source>: a tracked file, or a folder holding one
   if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     [ -n "$(git -C "$src" ls-files -- "$1")" ]
@@ -27,35 +28,9 @@ tracked() {  # tracked <path relative to the source>: a tracked file, or a folde
     [ -e "$src/$1" ]
   fi
 }
-outside_fences() {  # outside_fences <file>: its lines, those of fenced blocks blanked
-  awk '/^```/ { fenced = !fenced; print ""; next } { print fenced ? "" : $0 }' "$1"
-}
-anchors() {  # anchors <file>: the fragment of each heading, as GitHub makes it
-  outside_fences "$1" | sed -n 's/^#\{1,6\} \{1,\}//p' | tr 'A-Z' 'a-z' |
-    sed 's/[^a-z0-9 _-]//g; s/ /-/g'
-}
 
 cd "$src"
-for doc in README.md doc/*.md; do
-  outside_fences "$doc" | { grep -n -o '\](\([^)]*\))' || true; } | while IFS= read -r hit; do
-    line=${hit%%:*} link=${hit#*](}
-    link=${link%)}
-    case $link in http://* | https://* | mailto:*) continue ;; esac
-    file=${link%%#*} fragment=
-    [[ $link == *'#'* ]] && fragment=${link#*#}
-    if [ -z "$file" ]; then
-      target=$doc
-    else
-      target=$(realpath -m --relative-to=. "$(dirname "$doc")/$file")
-    fi
-    if ! tracked "$target"; then
-      echo "FAIL: $doc:$line: $link: no file $target in the repository"
-    elif [ -n "$fragment" ] && ! anchors "$target" | grep -qx -- "$fragment"; then
-      echo "FAIL: $doc:$line: $link: no heading #$fragment in $target"
-    fi
-  done
-done >"$work/links"
-[ ! -s "$work/links" ] || { cat "$work/links"; status=1; }
+check_links tracked "$src" README.md doc/*.md target/README.md || status=1
 
 # The console blocks: "$ command" lines, each followed by what it prints.
 block=0 line=0 in_block=false cmd= expected=

@@ -4,20 +4,28 @@
 # description, library dependencies), the file list (the four programs and
 # their gzipped man pages, the routines of target/ with their README and the
 # folders of their other forms, and in
-# the documentation folder the README, doc/, the copyright and the
-# changelog), modes and owners, that the copied files are the source's, the
-# copyright's terms are LICENSE's and the changelog is of the version, that
-# nothing of the build tree went into it, and that lintian, Debian's own
-# checker, reports no error and no warning. No lintian tag is overridden.
+# the documentation folder the README, doc/ but hacking.md, the copyright,
+# the changelog and examples/: samples/ and the example programs), modes
+# and owners, that the copied files are the source's, the copyright's terms
+# are LICENSE's and the changelog is of the version, that nothing of the
+# build tree went into it, and that lintian, Debian's own checker, reports
+# no error and no warning. No lintian tag is overridden. Then, unpacked
+# with dpkg -x, every link of its documents leads to one of its files, and
+# its examples build and run from it alone (installed_tree.sh).
 # Usage: package_test.sh <build dir> <version> <source dir>
 set -euo pipefail
 source "$(dirname "$0")/require.sh"
+source "$(dirname "$0")/doc_links.sh"
+source "$(dirname "$0")/installed_tree.sh"
 # cpack's Debian generator finds the library dependencies with file and
 # dpkg-shlibdeps.
 require dpkg-deb dpkg
 require dpkg-shlibdeps dpkg-dev
 require file file
 require lintian lintian
+require make make
+require dasm dasm
+require sim65 cc65
 build=$1 version=$2 source=$3
 programs=(squashimg unsquashimg wordsquash spriteslice)
 docdir=./usr/share/doc/asm-converters
@@ -50,21 +58,26 @@ dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read it"
 
 # The file list: every regular file and directory, as dpkg-deb -c shows it.
 # The files copied from the source are named as they lie there, relative
-# to it, each with the place it goes to.
+# to it, each with the place it goes to; the documents, whose links are
+# rewritten, and the example programs are made by the build.
 copied=()  # <source file>:<packaged file>
-for f in "$source"/target/*.asm "$source"/target/README.md "$source"/target/*/*; do
+for f in "$source"/target/*.asm "$source"/target/*/*; do
   copied+=("${f#"$source"/}:$targetdir/${f#"$source"/target/}")
 done
-copied+=("README.md:$docdir/README.md")
-while read -r f; do copied+=("$f:$docdir/$f"); done < <(cd "$source" && find doc -type f)
+for f in "$source"/samples/Makefile "$source"/samples/*.{pic,bin,asm}; do
+  copied+=("${f#"$source"/}:$docdir/examples/${f##*/}")
+done
+made=("$targetdir/README.md" "$docdir/README.md" "$docdir/copyright" "$docdir/changelog.gz")
+while read -r f; do made+=("$docdir/$f"); done < <(cd "$source" && find doc -name '*.md' ! -name hacking.md)
+for f in "$build"/installed/examples/*_example.asm; do made+=("$docdir/examples/${f##*/}"); done
 listing=$(dpkg-deb -c "$deb")
 expected_files=$({
   for p in "${programs[@]}"; do
     echo "-rwxr-xr-x root/root ./usr/bin/$p"
     echo "-rw-r--r-- root/root ./usr/share/man/man1/$p.1.gz"
   done
-  for c in "${copied[@]}" copyright:$docdir/copyright changelog:$docdir/changelog.gz; do
-    echo "-rw-r--r-- root/root ${c#*:}"
+  for f in "${copied[@]#*:}" "${made[@]}"; do
+    echo "-rw-r--r-- root/root $f"
   done
 } | sort)
 actual_files=$(awk '$1 !~ /^d/ {print $1, $2, $6}' <<<"$listing" | sort)
@@ -116,6 +129,9 @@ for f in Source:asm-converters Version:"$version"; do
   value=$(dpkg-parsechangelog -l "$dir/changelog" -S "${f%%:*}" 2>&1) || value="(unreadable: $value)"
   [ "$value" = "${f#*:}" ] || fail "the changelog's ${f%%:*} is $value, not ${f#*:}"
 done
+
+# What the package's files give a user who has nothing else.
+check_installed_tree "$dir/root/usr" "$source" "$dir/tree" || status=1
 
 # Debian's checker, on everything it knows of a binary package.
 checked=0

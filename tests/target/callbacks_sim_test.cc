@@ -1,8 +1,8 @@
 // The callbacks of the routines of target/ as dasm assembles them: one that
-// is required and not defined, or defined through a name that is not,
-// stops the assembly with a message naming it; otherwise the routine
-// prints, on dasm's last pass, which output it assembled, so that a
-// misspelt optional callback shows.
+// is required and not defined, defined as 0, or defined through a name that
+// is not, stops the assembly with a message naming it, and dasm lists the
+// missing name; otherwise the routine prints, on dasm's last pass, which
+// output it assembled, so that a misspelt optional callback shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +16,8 @@ class TargetCallbacksTest : public sim::SimTest {};
 
 TEST_F(TargetCallbacksTest, UndefinedCallbacksFailAndVariantsAreNamed) {
   // A program of the machine, `before` the include of `routine`, a call,
-  // and `after`; `echo` must be printed, and `never` not.
+  // and `after`; `echo` must be printed, and `never` not, and dasm must list
+  // `unresolved` among its unresolved symbols.
   static const struct {
     const char* name;
     const char* routine;
@@ -25,10 +26,12 @@ TEST_F(TargetCallbacksTest, UndefinedCallbacksFailAndVariantsAreNamed) {
     bool ok;
     const char* echo;
     const char* never;
+    const char* unresolved = "";
   } kCases[] = {
       {"expand_words, expandput through an undefined name", "expand_words.asm",
        "expandput = putchar\n", "", false,
-       "expand_words: expandput is defined through a name that is not", "output to memory"},
+       "expand_words: expandput is defined through a name that is not", "output to memory",
+       "putchar"},
       {"expand_fast, the same", "expand_fast.asm", "expandput = putchar\n", "", false,
        "expand_fast: expandput is defined through a name that is not", "output to memory"},
       {"expand_words, the undefined name given after the include", "expand_words.asm", "",
@@ -38,7 +41,22 @@ TEST_F(TargetCallbacksTest, UndefinedCallbacksFailAndVariantsAreNamed) {
        "depackget = readbyte\ndepackput = putbyte\n", "", false,
        "depack_stream: depackput is defined through a name that is not", "output to memory"},
       {"depack_stream without depackget", "depack_stream.asm", "", "", false,
-       "depack_stream: depackget, the routine that gives the stream, is not defined", ""},
+       "depack_stream: depackget, the routine that gives the stream, is not defined or is 0",
+       "output to"},
+      {"depack_stream, depackget = 0", "depack_stream.asm", "depackget = 0\n", "", false,
+       "depack_stream: depackget, the routine that gives the stream, is not defined or is 0",
+       "output to"},
+      {"depack_stream, depackget = 0 beside depackput", "depack_stream.asm",
+       "depackget = 0\ndepackput = chrout\n", "", false,
+       "depack_stream: depackget, the routine that gives the stream, is not defined or is 0",
+       "output"},
+      {"depack_stream, depackget through an undefined name", "depack_stream.asm",
+       "depackget = readbyt\n", "", false,
+       "depack_stream: depackget is defined through a name that is not", "is not defined or is 0",
+       "readbyt"},
+      {"depack_stream, depackget a routine after the include", "depack_stream.asm", "",
+       "depackget jmp readbyte\n", true, "depack_stream: output to memory at streamdst",
+       "depackget"},
       {"expand_words through the machine's chrout", "expand_words.asm", "expandput = chrout\n", "",
        true, "expand_words: output through expandput", "output to memory"},
       {"expand_words through a routine after the include", "expand_words.asm",
@@ -73,6 +91,12 @@ TEST_F(TargetCallbacksTest, UndefinedCallbacksFailAndVariantsAreNamed) {
     EXPECT_NE(log.find(c.echo), std::string::npos) << log;
     if (*c.never != '\0') {
       EXPECT_EQ(log.find(c.never), std::string::npos) << log;
+    }
+    if (*c.unresolved != '\0') {  // a line of dasm's list: the name, blanks, its value
+      std::string line = "\n";
+      line += c.unresolved;
+      line += ' ';
+      EXPECT_NE(log.find(line), std::string::npos) << log;
     }
     // No pass but the last prints: each line once.
     EXPECT_EQ(log.find(c.echo), log.rfind(c.echo)) << log;

@@ -11,6 +11,9 @@
 ;   CHECK  1: fill the memory outside the program with the pattern of
 ;          sim65.asm first, and write the whole memory at the end; 0: write
 ;          only the output (default 1)
+;   GAP    bytes left before the text, to move it against the pages
+;          (default 0)
+;   OUTGAP bytes left between the program and the output (default 0)
 ; SKIP, STACK and SP: see sim65.asm. The routines are called with the
 ; decimal flag set. The labels sim_expand and sim_expandend bracket the
 ; expander, for its size.
@@ -29,11 +32,18 @@ INIT    = 1
         IFNCONST CHECK
 CHECK   = 1
         ENDIF
+        IFNCONST GAP
+GAP     = 0
+        ENDIF
+        IFNCONST OUTGAP
+OUTGAP  = 0
+        ENDIF
 
         include "sim65.asm"
 
 ; The text first: the expander is assembled for the dictionary that it
 ; finds defined (see target/README.md on the order of the includes).
+        ds.b GAP, $EA
 sim_text
         include "text.asm"
 sim_textall
@@ -111,7 +121,7 @@ sim_start
         ENDIF
 
 sim_codeend
-sim_out = sim_codeend
+sim_out = sim_codeend + OUTGAP
 expandtable = sim_out + SIZE
 sim_fill1 = sim_out
 sim_fill1end = sim_out

@@ -5,6 +5,7 @@
 // nothing else but its table.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,7 +80,55 @@ struct Expander {
 };
 const Expander kExpanders[] = {{"expand_words", 0}, {"expand_fast", 1}};
 
-class TargetExpandTest : public sim::SimTest {};
+class TargetExpandTest : public sim::SimTest {
+ protected:
+  // Expands text.asm of `dir`, a destination of wordsquash, with `expander`
+  // in the harness, stored or sent to a routine (`put`), `gap` bytes before
+  // the text and `outgap` between the program and the output, and checks
+  // the text against `expected`, the pointers it leaves and every other
+  // byte of the memory. Returns the harness's symbols.
+  std::map<std::string, long> ExpectExpanded(const test::TempDir& dir, const std::string& expected,
+                                             const Expander& expander, long put, long gap = 0,
+                                             long outgap = 0) {
+    const long size = static_cast<long>(expected.size());
+    sim::Program program = sim::Assemble(
+        dasm_, dir, sim::Harness("expand_harness.asm"),
+        {{"FAST", expander.fast}, {"PUT", put}, {"SIZE", size}, {"GAP", gap}, {"OUTGAP", outgap}});
+    if (!program.ok) return {};
+    const long out = program.symbols["sim_out"];
+    const long table = out + size;
+    std::vector<sim::Range> changed = {{out, out + size},
+                                       {0xF0, 0xF8},
+                                       {0xE0, 0xE3},
+                                       {table, table + 2 * program.symbols["sim_entries"]}};
+    test::RunResult run = sim::Simulate(sim65_, program, 20'000'000 + sim::kPrepareCycles);
+    std::string memory = sim::CheckedMemory(program, run, changed);
+    if (memory.empty()) return program.symbols;
+    EXPECT_EQ(
+        test::FirstDifference(memory.substr(static_cast<size_t>(out), expected.size()), expected),
+        -1);
+    EXPECT_EQ(sim::Word(memory, 0xF0), sim::Word(memory, 0xF2)) << "expandsrc";
+    EXPECT_EQ(sim::Word(memory, 0xF2), program.symbols["sim_textend"]) << "expandend";
+    if (!put) {
+      EXPECT_EQ(sim::Word(memory, 0xF6), out + size) << "expanddst";
+    }
+    return program.symbols;
+  }
+
+  // Writes `source` and what wordsquash makes of it to `dir`: the expected
+  // text, the source assembled with its strings folded.
+  std::string Squash(const test::TempDir& dir, const std::string& source) {
+    test::WriteFile(dir / "source.asm", source);
+    test::RunResult squashed = test::Run(WORDSQUASH, {dir / "source.asm", dir / "text.asm"});
+    EXPECT_EQ(squashed.status, 0) << squashed.out;
+    std::string folded_source = "\tprocessor 6502\n\torg 0\n";
+    folded_source += plain::FoldStrings(source);
+    test::WriteFile(dir / "folded.asm", folded_source);
+    sim::Program folded = sim::Assemble(dasm_, dir, dir / "folded.asm");
+    EXPECT_TRUE(folded.ok);
+    return folded.ok ? test::ReadFile(folded.binary) : "";
+  }
+};
 
 TEST_F(TargetExpandTest, ExpandsToTheFoldedSource) {
   static const struct {
@@ -95,43 +144,53 @@ TEST_F(TargetExpandTest, ExpandsToTheFoldedSource) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
-    test::WriteFile(dir / "source.asm", c.source);
-    test::RunResult squashed = test::Run(WORDSQUASH, {dir / "source.asm", dir / "text.asm"});
-    ASSERT_EQ(squashed.status, 0) << squashed.out;
-
-    test::WriteFile(dir / "folded.asm",
-                    "\tprocessor 6502\n\torg 0\n" + plain::FoldStrings(c.source));
-    sim::Program folded = sim::Assemble(dasm_, dir, dir / "folded.asm");
-    ASSERT_TRUE(folded.ok);
-    const std::string expected = test::ReadFile(folded.binary);
-
+    const std::string expected = Squash(dir, c.source);
+    if (HasFailure()) return;
     for (const Expander& expander : kExpanders) {
       for (long put : {0, 1}) {
         SCOPED_TRACE(std::string(expander.name) + (put ? ", sent to a routine" : ", stored"));
-        sim::Program program = sim::Assemble(
-            dasm_, dir, sim::Harness("expand_harness.asm"),
-            {{"FAST", expander.fast}, {"PUT", put}, {"SIZE", static_cast<long>(expected.size())}});
-        ASSERT_TRUE(program.ok);
+        std::map<std::string, long> symbols = ExpectExpanded(dir, expected, expander, put);
         if (std::string(c.name) == "large vocabulary, full dictionary") {
-          EXPECT_EQ(program.symbols.count("mostusedword159"), 1u);
+          EXPECT_EQ(symbols.count("mostusedword159"), 1u);
         }
-        const long out = program.symbols["sim_out"];
-        const long size = static_cast<long>(expected.size());
-        const long table = out + size;
-        std::vector<sim::Range> changed = {{out, out + size},
-                                           {0xF0, 0xF8},
-                                           {0xE0, 0xE3},
-                                           {table, table + 2 * program.symbols["sim_entries"]}};
-        test::RunResult run = sim::Simulate(sim65_, program, 20'000'000 + sim::kPrepareCycles);
-        std::string memory = sim::CheckedMemory(program, run, changed);
-        if (memory.empty()) continue;
-        EXPECT_EQ(test::FirstDifference(memory.substr(static_cast<size_t>(out), expected.size()),
-                                        expected),
-                  -1);
-        EXPECT_EQ(sim::Word(memory, 0xF0), sim::Word(memory, 0xF2)) << "expandsrc";
-        EXPECT_EQ(sim::Word(memory, 0xF2), program.symbols["sim_textend"]) << "expandend";
-        if (!put) {
-          EXPECT_EQ(sim::Word(memory, 0xF6), out + size) << "expanddst";
+      }
+    }
+  }
+}
+
+// The text moved against the pages. Its lines of 14 bytes, a word code
+// beside another, beside a character and beside the terminating 0, slide
+// over the page boundaries by one byte a step, for 14 steps from a text
+// that starts a page, so that each of their bytes falls once on the last
+// byte of a page and once on the first; then the text ends a page, and
+// ends one byte before and after one; and the empty text does the same. The
+// output moves against the text at each step.
+TEST_F(TargetExpandTest, ExpandsWhereverTheTextFallsAgainstThePages) {
+  std::string lines;
+  for (int line = 0; line < 24; ++line) {
+    lines += "l";
+    lines += std::to_string(line);
+    lines += ": dc.b \"Sky+sea,sky. To windswept headlands to\",0\n";
+  }
+  for (const std::string& source : {lines, std::string()}) {
+    SCOPED_TRACE(source.empty() ? "no text" : "24 lines");
+    test::TempDir dir;
+    const std::string expected = Squash(dir, source);
+    if (HasFailure()) return;
+    for (const Expander& expander : kExpanders) {
+      for (long put : {0, 1}) {
+        SCOPED_TRACE(std::string(expander.name) + (put ? ", sent to a routine" : ", stored"));
+        const std::map<std::string, long> at0 = ExpectExpanded(dir, expected, expander, put);
+        if (at0.empty()) return;
+        const long starts = (256 - at0.at("sim_text") % 256) % 256;  // the gap that starts a page
+        const long ends = (256 - at0.at("sim_textend") % 256) % 256;
+        std::vector<long> gaps = {ends + 255, ends + 256, ends + 257};
+        if (!source.empty()) {
+          for (long step = 0; step < 14; ++step) gaps.push_back(starts + step);
+        }
+        for (long gap : gaps) {
+          SCOPED_TRACE("gap " + std::to_string(gap));
+          ExpectExpanded(dir, expected, expander, put, gap, gap * 37 % 256);
         }
       }
     }

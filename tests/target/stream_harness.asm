@@ -13,6 +13,11 @@
 ;   CHECK   1: fill the memory outside the program with the pattern of
 ;           sim65.asm first, and write the whole memory at the end; 0: write
 ;           only the output (default 1)
+;   OUTGAP  bytes left between the page after the stream and the output,
+;           from 0 to 255 (default 0)
+;   DECIMAL 1: the get and put routines clear the decimal flag for
+;           themselves and return with it set, which the depacker then
+;           returns with too: sim_flags leaves it out (default 0)
 ; SKIP, STACK and SP: see sim65.asm. The depacker is called with the decimal
 ; flag set. The labels sim_depack
 ; and sim_depackend bracket it, for its size; sim_devptr is where the device
@@ -33,6 +38,12 @@ DST     = sim_out
         IFNCONST CHECK
 CHECK   = 1
         ENDIF
+        IFNCONST DECIMAL
+DECIMAL = 0
+        ENDIF
+        IFNCONST OUTGAP
+OUTGAP  = 0
+        ENDIF
 
         include "sim65.asm"
 
@@ -40,6 +51,9 @@ CHECK   = 1
 ; Y, spoils the flags. Its cycles are in depack_stream's figures, which
 ; target/README.md gives.
 depackget
+        IF DECIMAL
+        cld
+        ENDIF
         sty sim_reg
         lda sim_devptr
         cmp #<sim_deviceend
@@ -55,6 +69,9 @@ depackget
 sim_get1
         ldy sim_reg
         cmp #$5A                ; flags unlike those of the byte
+        IF DECIMAL
+        sed
+        ENDIF
         rts
 
         IF PUT
@@ -69,6 +86,9 @@ sim_put1
         ldy sim_reg
         lda #$A5
         cmp #$5A
+        IF DECIMAL
+        sed
+        ENDIF
         rts
         ENDIF
 
@@ -100,6 +120,11 @@ sim_start
         lda #>(DST+SIZE)
         sta streamend+1
         sim_call depackstream
+        IF DECIMAL
+        lda sim_flags
+        and #$F7
+        sta sim_flags
+        ENDIF
         IFCONST STACK
         jmp sim_stackdump
         ELSE
@@ -119,7 +144,7 @@ sim_deviceend
         ECHO "stream.pck holds", sim_deviceend - sim_device, "bytes, not", PACKED
         ERR
         ENDIF
-sim_out = (sim_deviceend + 255) & $FF00
+sim_out = ((sim_deviceend + 255) & $FF00) + OUTGAP
 sim_fill1 = sim_out
 sim_fill1end = sim_out
 sim_fill2 = sim_deviceend

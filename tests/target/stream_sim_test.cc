@@ -38,8 +38,10 @@ class TargetStreamTest : public sim::SimTest {
  protected:
   // Unpacks the first `size` bytes of `stream` (all of them for -1), and
   // holds them to unsquashimg's output. With a `dst` from 0 up, only through
-  // a routine, streamdst counting from `dst`.
-  void ExpectUnpacksAsUnsquashimg(const std::string& stream, long size = -1, long dst = -1) {
+  // a routine, streamdst counting from `dst`. With `decimal`, the callbacks
+  // return with the decimal flag set.
+  void ExpectUnpacksAsUnsquashimg(const std::string& stream, long size = -1, long dst = -1,
+                                  long decimal = 0) {
     test::TempDir dir;
     test::WriteFile(dir / "stream.pck", stream);
     test::RunResult reference = test::Run(UNSQUASHIMG, {dir / "stream.pck", dir / "expected"});
@@ -51,7 +53,8 @@ class TargetStreamTest : public sim::SimTest {
     for (long put : {0, 1}) {
       if (dst >= 0 && !put) continue;
       SCOPED_TRACE(put ? "sent to a routine" : "stored");
-      sim::Defines defines = {{"PACKED", packed}, {"SIZE", size}, {"PUT", put}};
+      sim::Defines defines = {
+          {"PACKED", packed}, {"SIZE", size}, {"PUT", put}, {"DECIMAL", decimal}};
       if (dst >= 0) defines.push_back({"DST", dst});
       sim::Program program = sim::Assemble(dasm_, dir, sim::Harness("stream_harness.asm"), defines);
       ASSERT_TRUE(program.ok);
@@ -138,6 +141,13 @@ TEST_F(TargetStreamTest, CountsAcrossTheTopOfMemory) {
     SCOPED_TRACE(c.name);
     ExpectUnpacksAsUnsquashimg(stream, c.size, c.dst);
   }
+}
+
+// The depacker adds nothing, so callbacks that return with the decimal flag
+// set change none of its output.
+TEST_F(TargetStreamTest, CallbacksThatSetTheDecimalFlag) {
+  ExpectUnpacksAsUnsquashimg(Pack(test::ReadFile(SAMPLES_DIR "/level1.pic")), -1, -1, 1);
+  ExpectUnpacksAsUnsquashimg(Pack(Seq(0, 300) + Rep(300, 7) + Seq(0x33, 200)), 700, 0xFF00, 1);
 }
 
 // A stream that ends too soon: the device's $FF fill the cut run, as
