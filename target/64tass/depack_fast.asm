@@ -37,6 +37,23 @@
 ; control byte first. A repeat run is written from Y = length - 1 down to 0,
 ; so that its loop ends on Y alone.
 
+; ---- guard: mistakes that 64tass would not name -------------------------
+; Stops the assembly (.cerror) where this file comes before the program's
+; org (before sim65_machine.asm, say: 64tass starts at 0), where depackzp takes
+; the machine's $02 or $03, which the machine gives in machine_zp, and where
+; depack is defined a second time, by this file again or by
+; depack_small.asm. Variables (:?=, :=) start afresh on
+; each pass, so depack_inc_count counts the includes of this entry in one.
+        .cerror * == 0, "depack_fast: included before the program's org: include sim65_machine.asm (or set an org) first"
+machine_zp :?= -1
+        .cerror machine_zp >= 0 && depackzp <= machine_zp + 1 && depackzp + 6 > machine_zp, "depack_fast: depackzp = $", format("%X", depackzp), " overlaps the zero page of sim65_machine.asm, $02 and $03"
+depack_inc_count :?= 0
+depack_inc_count += 1
+depack_inc_by :?= 2
+        .cerror depack_inc_count > 1 && depack_inc_by == 2, "depack_fast: included twice"
+        .cerror depack_inc_count > 1 && depack_inc_by != 2, "depack_fast: depack_small.asm defines depack too: include one of the two"
+; ---- end of guard ---------------------------------------------------------
+
 depacksrc = depackzp
 depackend = depackzp+2
 depackdst = depackzp+4
@@ -146,3 +163,7 @@ _rephi
         .for _i := 0, _i < 16, _i += 1
         .byte >(_rep + 3 * (15 - _i) - 1)
         .endfor
+
+; ---- guard: which file this include was ---------------------------------
+depack_inc_by := 2
+; ---- end of guard: a scope of their own for the includer's labels after it

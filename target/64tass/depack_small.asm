@@ -27,6 +27,23 @@
 ; is written, literal runs byte by byte upwards. doc/packed_stream.md tells
 ; how far past the output the stream must end for that.
 
+; ---- guard: mistakes that 64tass would not name -------------------------
+; Stops the assembly (.cerror) where this file comes before the program's
+; org (before sim65_machine.asm, say: 64tass starts at 0), where depackzp takes
+; the machine's $02 or $03, which the machine gives in machine_zp, and where
+; depack is defined a second time, by this file again or by
+; depack_fast.asm. Variables (:?=, :=) start afresh on
+; each pass, so depack_inc_count counts the includes of this entry in one.
+        .cerror * == 0, "depack_small: included before the program's org: include sim65_machine.asm (or set an org) first"
+machine_zp :?= -1
+        .cerror machine_zp >= 0 && depackzp <= machine_zp + 1 && depackzp + 6 > machine_zp, "depack_small: depackzp = $", format("%X", depackzp), " overlaps the zero page of sim65_machine.asm, $02 and $03"
+depack_inc_count :?= 0
+depack_inc_count += 1
+depack_inc_by :?= 1
+        .cerror depack_inc_count > 1 && depack_inc_by == 1, "depack_small: included twice"
+        .cerror depack_inc_count > 1 && depack_inc_by != 1, "depack_small: depack_fast.asm defines depack too: include one of the two"
+; ---- end of guard ---------------------------------------------------------
+
 depacksrc = depackzp
 depackend = depackzp+2
 depackdst = depackzp+4
@@ -66,3 +83,7 @@ _store  sta (depackdst),y       ; byte at depackdst := A, step depackdst
         bne _stored
         inc depackdst+1
 _stored rts
+
+; ---- guard: which file this include was ---------------------------------
+depack_inc_by := 1
+; ---- end of guard: a scope of their own for the includer's labels after it

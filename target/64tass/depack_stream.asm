@@ -10,14 +10,15 @@
 ;               them: at streamend), and streamend, the first address after
 ;               the output;
 ;   depackget   the routine that returns the next byte of the stream in A;
-;               it must return with X and Y as they were and the decimal
-;               flag clear;
+;               it must return with X and Y as they were;
 ; and, to send each byte to a routine instead of writing it to memory,
 ;   depackput   the routine that takes the next byte of the data in A; it
-;               must return with X and Y as they were and the decimal flag
-;               clear. streamdst then counts the bytes, from whatever it was
-;               set to up to streamend.
-; Set the pointers and call depackstream. It clears the decimal flag,
+;               must return with X and Y as they were. streamdst then
+;               counts the bytes, from whatever it was set to up to
+;               streamend.
+; This routine adds nothing, so the callbacks may return with the decimal
+; flag set or clear. Set the pointers and call depackstream. It clears the
+; decimal flag (and returns with it as the last callback left it),
 ; changes A, X, Y and the flags, and touches no other memory than the output
 ; and the stack. The names differ from those of depack_fast.asm and
 ; depack_small.asm, so that a program may include this file and one of them.
@@ -32,8 +33,32 @@
 ; for the output, a truncated one, goes unnoticed: depackget must go on
 ; returning bytes, $FF say, as unsquashimg writes for the missing ones.
 
+; ---- guard: mistakes that 64tass would not name -------------------------
+; Stops the assembly (.cerror) where this file comes before the program's
+; org (before sim65_machine.asm, say: 64tass starts at 0), where streamzp takes
+; the machine's $02 or $03, which the machine gives in machine_zp, and where
+; this file is included a second time. Variables (:?=, :=) start afresh on
+; each pass, so depackstream_inc_count counts the includes of this entry in one.
+        .cerror * == 0, "depack_stream: included before the program's org: include sim65_machine.asm (or set an org) first"
+machine_zp :?= -1
+        .cerror machine_zp >= 0 && streamzp <= machine_zp + 1 && streamzp + 4 > machine_zp, "depack_stream: streamzp = $", format("%X", streamzp), " overlaps the zero page of sim65_machine.asm, $02 and $03"
+depackstream_inc_count :?= 0
+depackstream_inc_count += 1
+depackstream_inc_by :?= {id}
+        .cerror depackstream_inc_count > 1, "depack_stream: included twice"
+; ---- end of guard ---------------------------------------------------------
+
 streamdst = streamzp
 streamend = streamzp+2
+
+; The stream's routine: depackget, defined and not 0. 64tass cannot ask
+; whether a name is defined: a weak depackget of 0, which the program's own
+; definition overrides, stands for none. One defined through a name that
+; is not ends the assembly with "not defined symbol '...'".
+        .weak
+depackget = 0
+        .endweak
+        .cerror depackget == 0, "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
 
 ; The output: through depackput where the program defines it, else to memory.
 ; 64tass cannot ask whether a name is defined: a weak depackput of 0, which the
@@ -41,7 +66,6 @@ streamend = streamzp+2
 ; name that is not ends the assembly with "not defined symbol '...'".
         .weak
 depackput = 0                   ; none, unless the program defines it
-depackget = 0
         .endweak
 streamviaput = depackput != 0
         .if streamviaput
@@ -49,7 +73,6 @@ streamviaput = depackput != 0
         .else
         .warn "depack_stream: output to memory at streamdst"
         .endif
-        .cerror depackget == 0, "depack_stream: depackget, the routine that gives the stream, is not defined"
 
 depackstream
         cld
@@ -97,3 +120,7 @@ _more   pha
 _differ cmp #1                  ; C := A <> 0
         pla
         rts
+
+; ---- guard: which file this include was ---------------------------------
+depackstream_inc_by := 1
+; ---- end of guard: a scope of their own for the includer's labels after it

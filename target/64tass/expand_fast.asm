@@ -32,10 +32,37 @@
 ; call expandwords, as often as needed. Both clear the decimal flag and
 ; change A, X, Y and the flags.
 ;
-; A byte below 96 goes through the loop at .plain with a count in X and the
-; same Y for the text and the output, so that only a word code or the turn
-; of a page moves the pointers. Its size, cycles and stack use are in
+; A byte below 96 goes through the loop at .plain, which steps Y alone and
+; has no count of its own: each pointer stands Y bytes below its next byte,
+; with Y such that it turns to 0 where the text reaches the end of a page.
+; So each page of the text is read through a pointer to its start, and no
+; read crosses a page. On the last page, up to expandend, the pointers stand
+; lower still, so that Y turns to 0 at expandend. A text from $1234 up to
+; $1456 is read
+;   from expandsrc = $1200 with Y = $34 up to $12FF, where Y turns to 0;
+;   from expandsrc = $1300 with Y = 0 up to $13FF;
+;   from expandsrc = $1356 with Y = $AA up to $1455, the last page.
+; Only a word code and the turn of a page move the pointers. The low byte of
+; expandend waits on the stack until the last page, and in its place .code
+; keeps Y while it writes a word. Its size, cycles and stack use are in
 ; target/README.md.
+
+; ---- guard: mistakes that 64tass would not name -------------------------
+; Stops the assembly (.cerror) where this file comes before the program's
+; org (before sim65_machine.asm, say: 64tass starts at 0), where expandzp takes
+; the machine's $02 or $03, which the machine gives in machine_zp, and where
+; expandwords is defined a second time, by this file again or by
+; expand_words.asm. Variables (:?=, :=) start afresh on
+; each pass, so expandwords_inc_count counts the includes of this entry in one.
+        .cerror * == 0, "expand_fast: included before the program's org: include sim65_machine.asm (or set an org) first"
+machine_zp :?= -1
+        .cerror machine_zp >= 0 && expandzp <= machine_zp + 1 && expandzp + 8 > machine_zp, "expand_fast: expandzp = $", format("%X", expandzp), " overlaps the zero page of sim65_machine.asm, $02 and $03"
+expandwords_inc_count :?= 0
+expandwords_inc_count += 1
+expandwords_inc_by :?= 2
+        .cerror expandwords_inc_count > 1 && expandwords_inc_by == 2, "expand_fast: included twice"
+        .cerror expandwords_inc_count > 1 && expandwords_inc_by != 2, "expand_fast: expand_words.asm defines expandwords too: include one of the two"
+; ---- end of guard ---------------------------------------------------------
 
 expandsrc  = expandzp
 expandend  = expandzp+2
@@ -98,19 +125,23 @@ expandinit                      ; no dictionary: nothing to build
 
 expandwords
         cld
-        ldy #0
-        sec                     ; X and expandend+1: expandend - expandsrc,
-        lda expandend           ; the bytes to read, as the count that the
-        sbc expandsrc           ; loop below takes: X bytes and then 256
-        tax                     ; for each page in expandend+1, or 256 for
-        lda expandend+1         ; each page when X = 0
-        sbc expandsrc+1
-        sta expandend+1
-        cpx #0
-        beq _pages
-        inc expandend+1
-_pages  lda expandend+1
-        beq _done
+        lda expandend           ; its low byte waits on the stack for the
+        pha                     ; last page: .code keeps Y in its place
+        ldy expandsrc           ; Y := the low byte of expandsrc, and
+        lda #0                  ; expandsrc the start of its page: Y turns
+        sta expandsrc           ; to 0 where a page of the text ends
+        .if !expandviaput
+        sty expandend           ; expanddst -= Y, so that expanddst + Y is
+        sec                     ; where the next character goes
+        lda expanddst
+        sbc expandend
+        sta expanddst
+        bcs _page
+        dec expanddst+1
+        .endif
+_page   lda expandsrc+1         ; the page of expandend: its last bytes
+        cmp expandend+1
+        beq _last
 _plain  lda (expandsrc),y
         .if wordlengthtbl != 0
         cmp #96
@@ -122,60 +153,48 @@ _plain  lda (expandsrc),y
         sta (expanddst),y
         .endif
         iny
-        beq _turn
-_count  dex
         bne _plain
-        dec expandend+1
-        bne _plain
-_done   tya                     ; the pointers past what Y covered
-        .if !expandviaput
-        clc
-        adc expanddst
-        sta expanddst
-        bcc _dst
-        inc expanddst+1
-_dst    tya
-        .endif
-        clc
-        adc expandsrc
-        sta expandsrc
-        sta expandend
-        bcc _src
-        inc expandsrc+1
-_src    lda expandsrc+1
-        sta expandend+1
-        rts
-
 _turn   inc expandsrc+1         ; Y turned to 0: both pointers a page on
         .if !expandviaput
         inc expanddst+1
         .endif
-        jmp _count
+        jmp _page
+
+; The page of expandend, from expandsrc + Y up to expandend, takes the
+; pointers 256 - L lower, L = the low byte of expandend, and Y that much
+; higher: so Y turns to 0 at expandend, and expandsrc is then expandend.
+_last   lda expandsrc           ; not 0: that page is done
+        bne _done
+        pla                     ; L; 0: the text ended with a page
+        beq _done
+        sta expandsrc           ; expandsrc := expandend - 256
+        dec expandsrc+1
+        .if !expandviaput
+        clc                     ; expanddst += L - 256
+        adc expanddst
+        sta expanddst
+        bcs _ldst
+        dec expanddst+1
+_ldst
+        .endif
+        tya                     ; Y := Y - L; 0: no bytes left
+        sec
+        sbc expandsrc
+        tay
+        bne _plain
+        beq _turn
+_done   sta expandend           ; A = L
+        rts
 
         .if wordlengthtbl != 0
 _code   sbc #96                 ; C = 1: A := k, the entry's number
-        stx expandend           ; the count, while X holds k
         tax
-        .if !expandviaput
-        tya                     ; expanddst += Y, the bytes before the code
-        clc
-        adc expanddst
-        sta expanddst
-        bcc _cdst
-        inc expanddst+1
-_cdst
-        .endif
-        tya                     ; expandsrc += Y + 1, past the code
-        sec
-        adc expandsrc
-        sta expandsrc
-        bcc _csrc
-        inc expandsrc+1
-_csrc   lda expandlo,x
+        sty expandend           ; Y, while the word is written
+        .if expandviaput
+        lda expandlo,x
         sta expandword
         lda expandhi,x
         sta expandword+1
-        .if expandviaput
         lda wordlengthtbl,x
         tax                     ; X := length of entry k, 2 to 31
         ldy #0
@@ -185,21 +204,42 @@ _char   lda (expandword),y      ; upwards, in the order of the text
         dex
         bne _char
         .else
+        tya                     ; expanddst += Y: where the word goes
+        clc
+        adc expanddst
+        sta expanddst
+        bcc _cdst
+        inc expanddst+1
+_cdst   lda expandlo,x
+        sta expandword
+        lda expandhi,x
+        sta expandword+1
         ldy wordlengthtbl,x
         dey
 _char   lda (expandword),y      ; downwards: Y from length - 1 to 0
         sta (expanddst),y
         dey
         bpl _char
-        lda wordlengthtbl,x     ; expanddst += length
-        clc
-        adc expanddst
+        lda wordlengthtbl,x     ; expanddst += length - (Y + 1), as the
+        clc                     ; loop adds Y + 1 again; mostly below 0:
+        sbc expandend           ; then A - 256, and C = 0
+        bcs _ahead
+_behind adc expanddst           ; expanddst += A - 256
         sta expanddst
-        bcc _wdst
-        inc expanddst+1
-_wdst
+        bcs _next
+        dec expanddst+1
         .endif
-        ldy #0
-        ldx expandend
-        jmp _count
+_next   ldy expandend
+        iny
+        bne _plain
+        beq _turn
+        .if !expandviaput
+_ahead  inc expanddst+1         ; 0 up, where the code stood within the
+        clc                     ; first length bytes of a page: 256 more
+        bcc _behind             ; always
         .endif
+        .endif
+
+; ---- guard: which file this include was ---------------------------------
+expandwords_inc_by := 2
+; ---- end of guard: a scope of their own for the includer's labels after it

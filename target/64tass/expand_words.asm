@@ -27,6 +27,23 @@
 ; which have the lowest codes, the cheapest.
 ; target/expand_fast.asm finds the entries in a table instead.
 
+; ---- guard: mistakes that 64tass would not name -------------------------
+; Stops the assembly (.cerror) where this file comes before the program's
+; org (before sim65_machine.asm, say: 64tass starts at 0), where expandzp takes
+; the machine's $02 or $03, which the machine gives in machine_zp, and where
+; expandwords is defined a second time, by this file again or by
+; expand_fast.asm. Variables (:?=, :=) start afresh on
+; each pass, so expandwords_inc_count counts the includes of this entry in one.
+        .cerror * == 0, "expand_words: included before the program's org: include sim65_machine.asm (or set an org) first"
+machine_zp :?= -1
+        .cerror machine_zp >= 0 && expandzp <= machine_zp + 1 && expandzp + 8 > machine_zp, "expand_words: expandzp = $", format("%X", expandzp), " overlaps the zero page of sim65_machine.asm, $02 and $03"
+expandwords_inc_count :?= 0
+expandwords_inc_count += 1
+expandwords_inc_by :?= 1
+        .cerror expandwords_inc_count > 1 && expandwords_inc_by == 1, "expand_words: included twice"
+        .cerror expandwords_inc_count > 1 && expandwords_inc_by != 1, "expand_words: expand_fast.asm defines expandwords too: include one of the two"
+; ---- end of guard ---------------------------------------------------------
+
 expandsrc  = expandzp
 expandend  = expandzp+2
 expandword = expandzp+4
@@ -123,3 +140,7 @@ _char   lda (expandword),y
         .endif
         jmp _next
         .endif
+
+; ---- guard: which file this include was ---------------------------------
+expandwords_inc_by := 1
+; ---- end of guard: a scope of their own for the includer's labels after it

@@ -23,6 +23,14 @@
 ; the memory up to $FFF0 is the program's, where sim65 keeps its entry
 ; points. Its labels besides those above begin with machine_.
 
+; ---- guard: the machine first, and once ---------------------------------
+; 64tass starts at 0: code before the machine, of the program or of the
+; machine included already, has moved it. machine_zp is the machine's zero
+; page for the routines' own guards.
+        .cerror * != 0, "sim65_machine: include it first, and once: it sets the program's org"
+machine_zp := machine_pstack
+; ---- end of guard ---------------------------------------------------------
+
         .cpu "6502"
 machine_pstack = $02            ; sim65's parameter stack pointer
 machine_load = $0300            ; the parameters lie just below

@@ -18,6 +18,21 @@
 ; sets bandblock and calls again for the next sprite. Its size, cycles and
 ; stack use are in target/README.md.
 
+; ---- guard: mistakes that 64tass would not name -------------------------
+; Stops the assembly (.cerror) where this file comes before the program's
+; org (before sim65_machine.asm, say: 64tass starts at 0), where bandzp takes
+; the machine's $02 or $03, which the machine gives in machine_zp, and where
+; this file is included a second time. Variables (:?=, :=) start afresh on
+; each pass, so spriteband_inc_count counts the includes of this entry in one.
+        .cerror * == 0, "sprite_band: included before the program's org: include sim65_machine.asm (or set an org) first"
+machine_zp :?= -1
+        .cerror machine_zp >= 0 && bandzp <= machine_zp + 1 && bandzp + 7 > machine_zp, "sprite_band: bandzp = $", format("%X", bandzp), " overlaps the zero page of sim65_machine.asm, $02 and $03"
+spriteband_inc_count :?= 0
+spriteband_inc_count += 1
+spriteband_inc_by :?= {id}
+        .cerror spriteband_inc_count > 1, "sprite_band: included twice"
+; ---- end of guard ---------------------------------------------------------
+
 bandfile  = bandzp
 bandcount = bandzp+2
 bandblock = bandzp+3
@@ -51,3 +66,7 @@ _next   iny
 _last   cpy #64
         bne _plane
         rts
+
+; ---- guard: which file this include was ---------------------------------
+spriteband_inc_by := 1
+; ---- end of guard: a scope of their own for the includer's labels after it

@@ -37,6 +37,35 @@
 ; control byte first. A repeat run is written from Y = length - 1 down to 0,
 ; so that its loop ends on Y alone.
 
+; ---- guard: mistakes that ACME would not name ---------------------------
+; Stops the assembly (!error) where depackzp takes the machine's $02 or $03,
+; and where depack is defined a second time, by this file again or by
+; depack_small.asm. ACME keeps its symbols from one pass to the next:
+; depack_inc_at, where the first include of this entry starts, differs from
+; where a second one starts. Code before the program's org ends in ACME's
+; own "Program counter undefined".
+        !ifdef machine_pstack {
+        !ifdef depackzp {
+        !if depackzp <= machine_pstack + 1 {
+        !if depackzp + 6 > machine_pstack {
+        !error "depack_fast: depackzp = ", depackzp, " overlaps the zero page of sim65_machine.asm, $02 and $03"
+        }
+        }
+        }
+        }
+        !ifdef depack_inc_at {
+        !if depack_inc_at != * {
+        !if depack_inc_by = 2 {
+        !error "depack_fast: included twice"
+        } else {
+        !error "depack_fast: depack_small.asm defines depack too: include one of the two"
+        }
+        }
+        } else {
+depack_inc_at = *
+        }
+; ---- end of guard ---------------------------------------------------------
+
 depacksrc = depackzp
 depackend = depackzp+2
 depackdst = depackzp+4
@@ -145,3 +174,8 @@ depack  cld                     ; the entry
         !for .i, 0, 15 {
         !byte >(.rep + 3 * (15 - .i) - 1)
         }
+
+; ---- guard: which file this include was ---------------------------------
+        !set depack_inc_by = 2
+; ---- end of guard: a scope of their own for the includer's labels after it
+        !zone

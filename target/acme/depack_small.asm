@@ -27,6 +27,35 @@
 ; is written, literal runs byte by byte upwards. doc/packed_stream.md tells
 ; how far past the output the stream must end for that.
 
+; ---- guard: mistakes that ACME would not name ---------------------------
+; Stops the assembly (!error) where depackzp takes the machine's $02 or $03,
+; and where depack is defined a second time, by this file again or by
+; depack_fast.asm. ACME keeps its symbols from one pass to the next:
+; depack_inc_at, where the first include of this entry starts, differs from
+; where a second one starts. Code before the program's org ends in ACME's
+; own "Program counter undefined".
+        !ifdef machine_pstack {
+        !ifdef depackzp {
+        !if depackzp <= machine_pstack + 1 {
+        !if depackzp + 6 > machine_pstack {
+        !error "depack_small: depackzp = ", depackzp, " overlaps the zero page of sim65_machine.asm, $02 and $03"
+        }
+        }
+        }
+        }
+        !ifdef depack_inc_at {
+        !if depack_inc_at != * {
+        !if depack_inc_by = 1 {
+        !error "depack_small: included twice"
+        } else {
+        !error "depack_small: depack_fast.asm defines depack too: include one of the two"
+        }
+        }
+        } else {
+depack_inc_at = *
+        }
+; ---- end of guard ---------------------------------------------------------
+
 depacksrc = depackzp
 depackend = depackzp+2
 depackdst = depackzp+4
@@ -67,4 +96,8 @@ depack  cld
         bne .stored
         inc depackdst+1
 .stored rts
+
+; ---- guard: which file this include was ---------------------------------
+        !set depack_inc_by = 1
+; ---- end of guard: a scope of their own for the includer's labels after it
         !zone

@@ -11,14 +11,15 @@
 ;               them: at streamend), and streamend, the first address after
 ;               the output;
 ;   depackget   the routine that returns the next byte of the stream in A;
-;               it must return with X and Y as they were and the decimal
-;               flag clear;
+;               it must return with X and Y as they were;
 ; and, to send each byte to a routine instead of writing it to memory,
 ;   depackput   the routine that takes the next byte of the data in A; it
-;               must return with X and Y as they were and the decimal flag
-;               clear. streamdst then counts the bytes, from whatever it was
-;               set to up to streamend.
-; Set the pointers and call depackstream. It clears the decimal flag,
+;               must return with X and Y as they were. streamdst then
+;               counts the bytes, from whatever it was set to up to
+;               streamend.
+; This routine adds nothing, so the callbacks may return with the decimal
+; flag set or clear. Set the pointers and call depackstream. It clears the
+; decimal flag (and returns with it as the last callback left it),
 ; changes A, X, Y and the flags, and touches no other memory than the output
 ; and the stack. The names differ from those of depack_fast.asm and
 ; depack_small.asm, so that a program may include this file and one of them.
@@ -33,8 +34,43 @@
 ; for the output, a truncated one, goes unnoticed: depackget must go on
 ; returning bytes, $FF say, as unsquashimg writes for the missing ones.
 
+; ---- guard: mistakes that ACME would not name ---------------------------
+; Stops the assembly (!error) where streamzp takes the machine's $02 or $03,
+; and where this file is included a second time. ACME keeps its symbols from one pass to the next:
+; depackstream_inc_at, where the first include of this entry starts, differs from
+; where a second one starts. Code before the program's org ends in ACME's
+; own "Program counter undefined".
+        !ifdef machine_pstack {
+        !ifdef streamzp {
+        !if streamzp <= machine_pstack + 1 {
+        !if streamzp + 4 > machine_pstack {
+        !error "depack_stream: streamzp = ", streamzp, " overlaps the zero page of sim65_machine.asm, $02 and $03"
+        }
+        }
+        }
+        }
+        !ifdef depackstream_inc_at {
+        !if depackstream_inc_at != * {
+        !error "depack_stream: included twice"
+        }
+        } else {
+depackstream_inc_at = *
+        }
+; ---- end of guard ---------------------------------------------------------
+
 streamdst = streamzp
 streamend = streamzp+2
+
+; The stream's routine: depackget, defined on ACME's first pass and not 0.
+; One defined through a name that is not defined there stops the assembly
+; too, besides ACME's own "Value not defined".
+        !ifndef depackget {
+        !error "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        } else {
+        !if depackget = 0 {
+        !error "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        }
+        }
 
 ; The output: through depackput where the program defines it on ACME's first
 ; pass, else to memory. The variant must not change between passes, as a
@@ -57,9 +93,6 @@ streamend = streamzp+2
         !set streamviaput = 1
         } else {
         !set streamviaput = 0
-        }
-        !ifndef depackget {
-        !error "depack_stream: depackget, the routine that gives the stream, is not defined"
         }
 
 depackstream
@@ -108,4 +141,8 @@ depackstream
 .differ cmp #1                  ; C := A <> 0
         pla
         rts
+
+; ---- guard: which file this include was ---------------------------------
+        !set depackstream_inc_by = 1
+; ---- end of guard: a scope of their own for the includer's labels after it
         !zone

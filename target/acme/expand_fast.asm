@@ -33,10 +33,49 @@
 ; call expandwords, as often as needed. Both clear the decimal flag and
 ; change A, X, Y and the flags.
 ;
-; A byte below 96 goes through the loop at .plain with a count in X and the
-; same Y for the text and the output, so that only a word code or the turn
-; of a page moves the pointers. Its size, cycles and stack use are in
+; A byte below 96 goes through the loop at .plain, which steps Y alone and
+; has no count of its own: each pointer stands Y bytes below its next byte,
+; with Y such that it turns to 0 where the text reaches the end of a page.
+; So each page of the text is read through a pointer to its start, and no
+; read crosses a page. On the last page, up to expandend, the pointers stand
+; lower still, so that Y turns to 0 at expandend. A text from $1234 up to
+; $1456 is read
+;   from expandsrc = $1200 with Y = $34 up to $12FF, where Y turns to 0;
+;   from expandsrc = $1300 with Y = 0 up to $13FF;
+;   from expandsrc = $1356 with Y = $AA up to $1455, the last page.
+; Only a word code and the turn of a page move the pointers. The low byte of
+; expandend waits on the stack until the last page, and in its place .code
+; keeps Y while it writes a word. Its size, cycles and stack use are in
 ; target/README.md.
+
+; ---- guard: mistakes that ACME would not name ---------------------------
+; Stops the assembly (!error) where expandzp takes the machine's $02 or $03,
+; and where expandwords is defined a second time, by this file again or by
+; expand_words.asm. ACME keeps its symbols from one pass to the next:
+; expandwords_inc_at, where the first include of this entry starts, differs from
+; where a second one starts. Code before the program's org ends in ACME's
+; own "Program counter undefined".
+        !ifdef machine_pstack {
+        !ifdef expandzp {
+        !if expandzp <= machine_pstack + 1 {
+        !if expandzp + 8 > machine_pstack {
+        !error "expand_fast: expandzp = ", expandzp, " overlaps the zero page of sim65_machine.asm, $02 and $03"
+        }
+        }
+        }
+        }
+        !ifdef expandwords_inc_at {
+        !if expandwords_inc_at != * {
+        !if expandwords_inc_by = 2 {
+        !error "expand_fast: included twice"
+        } else {
+        !error "expand_fast: expand_words.asm defines expandwords too: include one of the two"
+        }
+        }
+        } else {
+expandwords_inc_at = *
+        }
+; ---- end of guard ---------------------------------------------------------
 
 expandsrc  = expandzp
 expandend  = expandzp+2
@@ -105,19 +144,23 @@ expandinit                      ; no dictionary: nothing to build
 
 expandwords
         cld
-        ldy #0
-        sec                     ; X and expandend+1: expandend - expandsrc,
-        lda expandend           ; the bytes to read, as the count that the
-        sbc expandsrc           ; loop below takes: X bytes and then 256
-        tax                     ; for each page in expandend+1, or 256 for
-        lda expandend+1         ; each page when X = 0
-        sbc expandsrc+1
-        sta expandend+1
-        cpx #0
-        beq .pages
-        inc expandend+1
-.pages  lda expandend+1
-        beq .done
+        lda expandend           ; its low byte waits on the stack for the
+        pha                     ; last page: .code keeps Y in its place
+        ldy expandsrc           ; Y := the low byte of expandsrc, and
+        lda #0                  ; expandsrc the start of its page: Y turns
+        sta expandsrc           ; to 0 where a page of the text ends
+        !if expandviaput = 0 {
+        sty expandend           ; expanddst -= Y, so that expanddst + Y is
+        sec                     ; where the next character goes
+        lda expanddst
+        sbc expandend
+        sta expanddst
+        bcs .page
+        dec expanddst+1
+        }
+.page   lda expandsrc+1         ; the page of expandend: its last bytes
+        cmp expandend+1
+        beq .last
 .plain  lda (expandsrc),y
         !ifdef wordlengthtbl {
         cmp #96
@@ -129,60 +172,48 @@ expandwords
         sta (expanddst),y
         }
         iny
-        beq .turn
-.count  dex
         bne .plain
-        dec expandend+1
-        bne .plain
-.done   tya                     ; the pointers past what Y covered
-        !if expandviaput = 0 {
-        clc
-        adc expanddst
-        sta expanddst
-        bcc .dst
-        inc expanddst+1
-.dst    tya
-        }
-        clc
-        adc expandsrc
-        sta expandsrc
-        sta expandend
-        bcc .src
-        inc expandsrc+1
-.src    lda expandsrc+1
-        sta expandend+1
-        rts
-
 .turn   inc expandsrc+1         ; Y turned to 0: both pointers a page on
         !if expandviaput = 0 {
         inc expanddst+1
         }
-        jmp .count
+        jmp .page
+
+; The page of expandend, from expandsrc + Y up to expandend, takes the
+; pointers 256 - L lower, L = the low byte of expandend, and Y that much
+; higher: so Y turns to 0 at expandend, and expandsrc is then expandend.
+.last   lda expandsrc           ; not 0: that page is done
+        bne .done
+        pla                     ; L; 0: the text ended with a page
+        beq .done
+        sta expandsrc           ; expandsrc := expandend - 256
+        dec expandsrc+1
+        !if expandviaput = 0 {
+        clc                     ; expanddst += L - 256
+        adc expanddst
+        sta expanddst
+        bcs .ldst
+        dec expanddst+1
+.ldst
+        }
+        tya                     ; Y := Y - L; 0: no bytes left
+        sec
+        sbc expandsrc
+        tay
+        bne .plain
+        beq .turn
+.done   sta expandend           ; A = L
+        rts
 
         !ifdef wordlengthtbl {
 .code   sbc #96                 ; C = 1: A := k, the entry's number
-        stx expandend           ; the count, while X holds k
         tax
-        !if expandviaput = 0 {
-        tya                     ; expanddst += Y, the bytes before the code
-        clc
-        adc expanddst
-        sta expanddst
-        bcc .cdst
-        inc expanddst+1
-.cdst
-        }
-        tya                     ; expandsrc += Y + 1, past the code
-        sec
-        adc expandsrc
-        sta expandsrc
-        bcc .csrc
-        inc expandsrc+1
-.csrc   lda expandlo,x
+        sty expandend           ; Y, while the word is written
+        !if expandviaput {
+        lda expandlo,x
         sta expandword
         lda expandhi,x
         sta expandword+1
-        !if expandviaput {
         lda wordlengthtbl,x
         tax                     ; X := length of entry k, 2 to 31
         ldy #0
@@ -192,21 +223,43 @@ expandwords
         dex
         bne .char
         } else {
+        tya                     ; expanddst += Y: where the word goes
+        clc
+        adc expanddst
+        sta expanddst
+        bcc .cdst
+        inc expanddst+1
+.cdst   lda expandlo,x
+        sta expandword
+        lda expandhi,x
+        sta expandword+1
         ldy wordlengthtbl,x
         dey
 .char   lda (expandword),y      ; downwards: Y from length - 1 to 0
         sta (expanddst),y
         dey
         bpl .char
-        lda wordlengthtbl,x     ; expanddst += length
-        clc
-        adc expanddst
+        lda wordlengthtbl,x     ; expanddst += length - (Y + 1), as the
+        clc                     ; loop adds Y + 1 again; mostly below 0:
+        sbc expandend           ; then A - 256, and C = 0
+        bcs .ahead
+.behind adc expanddst           ; expanddst += A - 256
         sta expanddst
-        bcc .wdst
-        inc expanddst+1
-.wdst
+        bcs .next
+        dec expanddst+1
         }
-        ldy #0
-        ldx expandend
-        jmp .count
+.next   ldy expandend
+        iny
+        bne .plain
+        beq .turn
+        !if expandviaput = 0 {
+.ahead  inc expanddst+1         ; 0 up, where the code stood within the
+        clc                     ; first length bytes of a page: 256 more
+        bcc .behind             ; always
         }
+        }
+
+; ---- guard: which file this include was ---------------------------------
+        !set expandwords_inc_by = 2
+; ---- end of guard: a scope of their own for the includer's labels after it
+        !zone

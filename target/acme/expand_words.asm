@@ -27,6 +27,35 @@
 ; which have the lowest codes, the cheapest.
 ; target/expand_fast.asm finds the entries in a table instead.
 
+; ---- guard: mistakes that ACME would not name ---------------------------
+; Stops the assembly (!error) where expandzp takes the machine's $02 or $03,
+; and where expandwords is defined a second time, by this file again or by
+; expand_fast.asm. ACME keeps its symbols from one pass to the next:
+; expandwords_inc_at, where the first include of this entry starts, differs from
+; where a second one starts. Code before the program's org ends in ACME's
+; own "Program counter undefined".
+        !ifdef machine_pstack {
+        !ifdef expandzp {
+        !if expandzp <= machine_pstack + 1 {
+        !if expandzp + 8 > machine_pstack {
+        !error "expand_words: expandzp = ", expandzp, " overlaps the zero page of sim65_machine.asm, $02 and $03"
+        }
+        }
+        }
+        }
+        !ifdef expandwords_inc_at {
+        !if expandwords_inc_at != * {
+        !if expandwords_inc_by = 1 {
+        !error "expand_words: included twice"
+        } else {
+        !error "expand_words: expand_fast.asm defines expandwords too: include one of the two"
+        }
+        }
+        } else {
+expandwords_inc_at = *
+        }
+; ---- end of guard ---------------------------------------------------------
+
 expandsrc  = expandzp
 expandend  = expandzp+2
 expandword = expandzp+4
@@ -130,4 +159,8 @@ expandwords
         }
         jmp .next
         }
+
+; ---- guard: which file this include was ---------------------------------
+        !set expandwords_inc_by = 1
+; ---- end of guard: a scope of their own for the includer's labels after it
         !zone

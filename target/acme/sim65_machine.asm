@@ -23,6 +23,13 @@
 ; the memory up to $FFF0 is the program's, where sim65 keeps its entry
 ; points. Its labels besides those above begin with machine_.
 
+; ---- guard: the machine first, and once ---------------------------------
+; ACME has no program counter before the machine's org: code before it ends
+; in ACME's own "Program counter undefined". A second machine writes over
+; the first: --strict-segments, which target/README.md gives, makes that
+; ACME's error "Segment starts inside another one".
+; ---- end of guard ---------------------------------------------------------
+
         !cpu 6502
 machine_pstack = $02            ; sim65's parameter stack pointer
 machine_load = $0300            ; the parameters lie just below

@@ -19,6 +19,30 @@
 ; sets bandblock and calls again for the next sprite. Its size, cycles and
 ; stack use are in target/README.md.
 
+; ---- guard: mistakes that ACME would not name ---------------------------
+; Stops the assembly (!error) where bandzp takes the machine's $02 or $03,
+; and where this file is included a second time. ACME keeps its symbols from one pass to the next:
+; spriteband_inc_at, where the first include of this entry starts, differs from
+; where a second one starts. Code before the program's org ends in ACME's
+; own "Program counter undefined".
+        !ifdef machine_pstack {
+        !ifdef bandzp {
+        !if bandzp <= machine_pstack + 1 {
+        !if bandzp + 7 > machine_pstack {
+        !error "sprite_band: bandzp = ", bandzp, " overlaps the zero page of sim65_machine.asm, $02 and $03"
+        }
+        }
+        }
+        }
+        !ifdef spriteband_inc_at {
+        !if spriteband_inc_at != * {
+        !error "sprite_band: included twice"
+        }
+        } else {
+spriteband_inc_at = *
+        }
+; ---- end of guard ---------------------------------------------------------
+
 bandfile  = bandzp
 bandcount = bandzp+2
 bandblock = bandzp+3
@@ -52,3 +76,8 @@ spriteband
 .last   cpy #64
         bne .plane
         rts
+
+; ---- guard: which file this include was ---------------------------------
+        !set spriteband_inc_by = 1
+; ---- end of guard: a scope of their own for the includer's labels after it
+        !zone

@@ -37,6 +37,27 @@
 ; control byte first. A repeat run is written from Y = length - 1 down to 0,
 ; so that its loop ends on Y alone.
 
+; ---- guard: mistakes that ca65 would not name --------------------------
+; Stops the assembly (.error) where depackzp takes the machine's $02 or $03, and
+; where depack is defined a second time, by this file again or by depack_small.asm.
+; A routine before the machine puts code before it, which the machine's own
+; guard stops.
+        .ifdef ::machine_pstack
+        .ifdef ::depackzp
+        .if ::depackzp <= ::machine_pstack + 1 .and ::depackzp + 6 > ::machine_pstack
+        .error .sprintf("depack_fast: depackzp = $%X overlaps the zero page of sim65_machine.asm, $02 and $03", ::depackzp)
+        .endif
+        .endif
+        .endif
+        .ifdef ::depack_inc_by
+        .if ::depack_inc_by = 2
+        .error "depack_fast: included twice"
+        .else
+        .error "depack_fast: depack_small.asm defines depack too: include one of the two"
+        .endif
+        .endif
+; ---- end of guard ---------------------------------------------------------
+
 depacksrc = depackzp
 depackend = depackzp+2
 depackdst = depackzp+4
@@ -145,4 +166,8 @@ rephi:
         .repeat 16, i
         .byte >(rep + 3 * (15 - i) - 1)
         .endrep
+
+; ---- guard: which file this include was ---------------------------------
+::depack_inc_by .set 2
+; ---- end of guard: a scope of their own for the includer's labels after it
         .endscope

@@ -27,6 +27,27 @@
 ; is written, literal runs byte by byte upwards. doc/packed_stream.md tells
 ; how far past the output the stream must end for that.
 
+; ---- guard: mistakes that ca65 would not name --------------------------
+; Stops the assembly (.error) where depackzp takes the machine's $02 or $03, and
+; where depack is defined a second time, by this file again or by depack_fast.asm.
+; A routine before the machine puts code before it, which the machine's own
+; guard stops.
+        .ifdef ::machine_pstack
+        .ifdef ::depackzp
+        .if ::depackzp <= ::machine_pstack + 1 .and ::depackzp + 6 > ::machine_pstack
+        .error .sprintf("depack_small: depackzp = $%X overlaps the zero page of sim65_machine.asm, $02 and $03", ::depackzp)
+        .endif
+        .endif
+        .endif
+        .ifdef ::depack_inc_by
+        .if ::depack_inc_by = 1
+        .error "depack_small: included twice"
+        .else
+        .error "depack_small: depack_fast.asm defines depack too: include one of the two"
+        .endif
+        .endif
+; ---- end of guard ---------------------------------------------------------
+
 depacksrc = depackzp
 depackend = depackzp+2
 depackdst = depackzp+4
@@ -67,4 +88,8 @@ store:  sta (depackdst),y       ; byte at depackdst := A, step depackdst
         bne stored
         inc depackdst+1
 stored: rts
+
+; ---- guard: which file this include was ---------------------------------
+::depack_inc_by .set 1
+; ---- end of guard: a scope of their own for the includer's labels after it
         .endscope

@@ -11,14 +11,15 @@
 ;               them: at streamend), and streamend, the first address after
 ;               the output;
 ;   depackget   the routine that returns the next byte of the stream in A;
-;               it must return with X and Y as they were and the decimal
-;               flag clear;
+;               it must return with X and Y as they were;
 ; and, to send each byte to a routine instead of writing it to memory,
 ;   depackput   the routine that takes the next byte of the data in A; it
-;               must return with X and Y as they were and the decimal flag
-;               clear. streamdst then counts the bytes, from whatever it was
-;               set to up to streamend.
-; Set the pointers and call depackstream. It clears the decimal flag,
+;               must return with X and Y as they were. streamdst then
+;               counts the bytes, from whatever it was set to up to
+;               streamend.
+; This routine adds nothing, so the callbacks may return with the decimal
+; flag set or clear. Set the pointers and call depackstream. It clears the
+; decimal flag (and returns with it as the last callback left it),
 ; changes A, X, Y and the flags, and touches no other memory than the output
 ; and the stack. The names differ from those of depack_fast.asm and
 ; depack_small.asm, so that a program may include this file and one of them.
@@ -33,8 +34,36 @@
 ; for the output, a truncated one, goes unnoticed: depackget must go on
 ; returning bytes, $FF say, as unsquashimg writes for the missing ones.
 
+; ---- guard: mistakes that ca65 would not name --------------------------
+; Stops the assembly (.error) where streamzp takes the machine's $02 or $03, and
+; where this file is included a second time.
+; A routine before the machine puts code before it, which the machine's own
+; guard stops.
+        .ifdef ::machine_pstack
+        .ifdef ::streamzp
+        .if ::streamzp <= ::machine_pstack + 1 .and ::streamzp + 4 > ::machine_pstack
+        .error .sprintf("depack_stream: streamzp = $%X overlaps the zero page of sim65_machine.asm, $02 and $03", ::streamzp)
+        .endif
+        .endif
+        .endif
+        .ifdef ::depackstream_inc_by
+        .error "depack_stream: included twice"
+        .endif
+; ---- end of guard ---------------------------------------------------------
+
 ::streamdst = streamzp
 ::streamend = streamzp+2
+
+; The stream's routine: depackget, defined and not 0. ca65 resolves a name
+; at the end of the assembly: one defined through a name that is not ends
+; it with "Symbol '...' is undefined".
+        .ifndef ::depackget
+        .error "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        .elseif .const(::depackget)
+        .if ::depackget = 0
+        .error "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        .endif
+        .endif
 
 ; The output: through depackput where the program defines it, else to memory.
 ; ca65 resolves a name at the end of the assembly: a depackput defined
@@ -45,9 +74,6 @@
         .else
 ::streamviaput = 0
         .out "depack_stream: output to memory at streamdst"
-        .endif
-        .ifndef depackget
-        .error "depack_stream: depackget, the routine that gives the stream, is not defined"
         .endif
 
 ::depackstream:
@@ -96,4 +122,8 @@ more:   pha
 differ: cmp #1                  ; C := A <> 0
         pla
         rts
+
+; ---- guard: which file this include was ---------------------------------
+::depackstream_inc_by .set 1
+; ---- end of guard: a scope of their own for the includer's labels after it
         .endscope

@@ -27,6 +27,27 @@
 ; which have the lowest codes, the cheapest.
 ; target/expand_fast.asm finds the entries in a table instead.
 
+; ---- guard: mistakes that ca65 would not name --------------------------
+; Stops the assembly (.error) where expandzp takes the machine's $02 or $03, and
+; where expandwords is defined a second time, by this file again or by expand_fast.asm.
+; A routine before the machine puts code before it, which the machine's own
+; guard stops.
+        .ifdef ::machine_pstack
+        .ifdef ::expandzp
+        .if ::expandzp <= ::machine_pstack + 1 .and ::expandzp + 8 > ::machine_pstack
+        .error .sprintf("expand_words: expandzp = $%X overlaps the zero page of sim65_machine.asm, $02 and $03", ::expandzp)
+        .endif
+        .endif
+        .endif
+        .ifdef ::expandwords_inc_by
+        .if ::expandwords_inc_by = 1
+        .error "expand_words: included twice"
+        .else
+        .error "expand_words: expand_fast.asm defines expandwords too: include one of the two"
+        .endif
+        .endif
+; ---- end of guard ---------------------------------------------------------
+
 expandsrc  = expandzp
 expandend  = expandzp+2
 expandword = expandzp+4
@@ -118,4 +139,8 @@ char:   lda (expandword),y
         .endif
         jmp next
         .endif
+
+; ---- guard: which file this include was ---------------------------------
+::expandwords_inc_by .set 1
+; ---- end of guard: a scope of their own for the includer's labels after it
         .endscope

@@ -23,6 +23,16 @@
 ; the memory up to $FFF0 is the program's, where sim65 keeps its entry
 ; points. Its labels besides those above begin with machine_.
 
+; ---- guard: the machine first, and once ---------------------------------
+; Code before the machine, of the program or of the machine included already,
+; would not start at machine_load, where sim65 loads the program: ld65
+; checks it, where ca65 has not stopped at the machine's labels defined twice.
+        .ifdef ::machine_start
+        .error "sim65_machine: include it first, and once: it sets the program's org"
+        .endif
+        .assert * = machine_load, error, "sim65_machine: include it first, and once: it sets the program's org"
+; ---- end of guard ---------------------------------------------------------
+
         .setcpu "6502"
 machine_pstack = $02            ; sim65's parameter stack pointer
 machine_load = $0300            ; the parameters lie just below

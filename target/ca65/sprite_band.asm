@@ -19,6 +19,23 @@
 ; sets bandblock and calls again for the next sprite. Its size, cycles and
 ; stack use are in target/README.md.
 
+; ---- guard: mistakes that ca65 would not name --------------------------
+; Stops the assembly (.error) where bandzp takes the machine's $02 or $03, and
+; where this file is included a second time.
+; A routine before the machine puts code before it, which the machine's own
+; guard stops.
+        .ifdef ::machine_pstack
+        .ifdef ::bandzp
+        .if ::bandzp <= ::machine_pstack + 1 .and ::bandzp + 7 > ::machine_pstack
+        .error .sprintf("sprite_band: bandzp = $%X overlaps the zero page of sim65_machine.asm, $02 and $03", ::bandzp)
+        .endif
+        .endif
+        .endif
+        .ifdef ::spriteband_inc_by
+        .error "sprite_band: included twice"
+        .endif
+; ---- end of guard ---------------------------------------------------------
+
 ::bandfile = bandzp
 ::bandcount = bandzp+2
 ::bandblock = bandzp+3
@@ -52,4 +69,8 @@ next:   iny
 last:   cpy #64
         bne plane
         rts
+
+; ---- guard: which file this include was ---------------------------------
+::spriteband_inc_by .set 1
+; ---- end of guard: a scope of their own for the includer's labels after it
         .endscope

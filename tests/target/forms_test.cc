@@ -110,7 +110,7 @@ class TargetFormsTest : public sim::SimTest {
                   "ld65 -C \"$2\" main.o -o main.bin",
                   {folder, machine ? folder + "/sim65.cfg" : "flat.cfg"});
       } else if (form == "acme") {
-        r = Shell(dir, "acme -I \"$1\" -f plain -o main.bin main.asm", {folder});
+        r = Shell(dir, "acme -I \"$1\" --strict-segments -f plain -o main.bin main.asm", {folder});
       } else {
         r = Shell(dir, "64tass -q -b -I \"$1\" -o main.bin main.asm", {folder});
       }
@@ -236,9 +236,9 @@ TEST_F(TargetFormsTest, EveryFormGivesTheHelpAtAssembly) {
        "",
        "",
        {false, false, false},
-       {"depack_stream: depackget, the routine that gives the stream, is not defined",
-        "depack_stream: depackget, the routine that gives the stream, is not defined",
-        "depack_stream: depackget, the routine that gives the stream, is not defined"}},
+       {"depack_stream: depackget, the routine that gives the stream, is not defined or is 0",
+        "depack_stream: depackget, the routine that gives the stream, is not defined or is 0",
+        "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"}},
       {"expand_words, expandput through an undefined name",
        "expand_words.asm",
        "expandput = putchar\n",
@@ -329,6 +329,80 @@ TEST_F(TargetFormsTest, EveryFormGivesTheHelpAtAssembly) {
       // Once: 64tass shows the directive's line too, the message quoted.
       const std::string message = c.message[f];
       EXPECT_EQ(Count(built.log, message) - Count(built.log, "\"" + message), 1) << built.log;
+    }
+  }
+}
+
+TEST_F(TargetFormsTest, EveryFormNamesTheIncludeMistakes) {
+  // A program: `text`, after the machine unless it says where, then a main
+  // routine. What each form prints (in the order of kForms) as it fails.
+  static const struct {
+    const char* name;
+    const char* text;
+    const char* message[3];
+  } kCases[] = {
+      {"depack_small twice",
+       "depackzp = $F0\n        include \"depack_small.asm\"\n"
+       "        include \"depack_small.asm\"\n",
+       {"depack_small: included twice", "depack_small: included twice",
+        "depack_small: included twice"}},
+      {"depack_small, then depack_fast",
+       "depackzp = $F0\n        include \"depack_small.asm\"\n"
+       "        include \"depack_fast.asm\"\n",
+       {"depack_fast: depack_small.asm defines depack too: include one of the two",
+        "depack_fast: depack_small.asm defines depack too: include one of the two",
+        "depack_fast: depack_small.asm defines depack too: include one of the two"}},
+      {"expand_fast, then expand_words",
+       "expandzp = $F0\nexpandtable = $C000\n        include \"expand_fast.asm\"\n"
+       "        include \"expand_words.asm\"\n",
+       {"expand_words: expand_fast.asm defines expandwords too: include one of the two",
+        "expand_words: expand_fast.asm defines expandwords too: include one of the two",
+        "expand_words: expand_fast.asm defines expandwords too: include one of the two"}},
+      {"depack_stream twice",
+       "streamzp = $F0\ndepackget = readbyte\n        include \"depack_stream.asm\"\n"
+       "        include \"depack_stream.asm\"\n",
+       {"depack_stream: included twice", "depack_stream: included twice",
+        "depack_stream: included twice"}},
+      {"sprite_band twice",
+       "bandzp = $F0\n        include \"sprite_band.asm\"\n        include \"sprite_band.asm\"\n",
+       {"sprite_band: included twice", "sprite_band: included twice",
+        "sprite_band: included twice"}},
+      {"depackzp on the machine's $02",
+       "depackzp = $02\n        include \"depack_fast.asm\"\n",
+       {"depack_fast: depackzp = $2 overlaps the zero page of sim65_machine.asm, $02 and $03",
+        "overlaps the zero page of sim65_machine.asm, $02 and $03",
+        "overlaps the zero page of sim65_machine.asm, $02 and $03"}},
+      {"depackget = 0",
+       "streamzp = $F0\ndepackget = 0\n        include \"depack_stream.asm\"\n",
+       {"depack_stream: depackget, the routine that gives the stream, is not defined or is 0",
+        "depack_stream: depackget, the routine that gives the stream, is not defined or is 0",
+        "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"}},
+      {"the machine twice",
+       "        include \"sim65_machine.asm\"\n",
+       {"sim65_machine: include it first, and once: it sets the program's org",
+        "Segment starts inside another one",
+        "sim65_machine: include it first, and once: it sets the program's org"}},
+      {"sprite_band before the machine",
+       "NO MACHINE bandzp = $F0\n        include \"sprite_band.asm\"\n"
+       "        include \"sim65_machine.asm\"\n",
+       {"sim65_machine: include it first, and once: it sets the program's org",
+        "Program counter undefined",
+        "sprite_band: included before the program's org: include sim65_machine.asm (or set an "
+        "org) first"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.text;
+    const std::string alone = "NO MACHINE ";
+    const bool machine = text.rfind(alone, 0) != 0;
+    text = machine ? "        include \"sim65_machine.asm\"\n" + text : text.substr(alone.size());
+    text += "main    lda #0\n        jmp exit\n";
+    for (size_t f = 0; f < std::size(kForms); ++f) {
+      SCOPED_TRACE(kForms[f]);
+      test::TempDir dir;
+      Built built = Assemble(dir, kForms[f], text);
+      EXPECT_NE(built.status, 0) << built.log;
+      EXPECT_NE(built.log.find(c.message[f]), std::string::npos) << built.log;
     }
   }
 }

@@ -78,6 +78,28 @@ program's own definition overrides, stands for none, and a required callback
 left at 0 stops the assembly. One defined through a name that is not stops it
 with 64tass's own "not defined symbol", which names it.
 @@ depack_stream.asm with the comment above
+        IFCONST depackget
+        IF depackget == 0
+        ECHO "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        ERR
+        ENDIF
+        ELSE
+        IF depackget
+        ENDIF
+depackget = 0
+        ECHO "depack_stream: depackget is defined through a name that is not"
+        ENDIF
+@@ as
+; The stream's routine: depackget, defined and not 0. 64tass cannot ask
+; whether a name is defined: a weak depackget of 0, which the program's own
+; definition overrides, stands for none. One defined through a name that
+; is not ends the assembly with "not defined symbol '...'".
+        .weak
+depackget = 0
+        .endweak
+        .cerror depackget == 0, "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+@@ end
+@@ depack_stream.asm with the comment above
         IFCONST depackput
 streamviaput = depackput != 0
         IF streamviaput
@@ -92,9 +114,6 @@ streamviaput = 0
 depackput = 0
         ECHO "depack_stream: depackput is defined through a name that is not"
         ENDIF
-        IFNCONST depackget
-        ECHO "depack_stream: depackget, the routine that gives the stream, is not defined"
-        ENDIF
 @@ as
 ; The output: through depackput where the program defines it, else to memory.
 ; 64tass cannot ask whether a name is defined: a weak depackput of 0, which the
@@ -102,7 +121,6 @@ depackput = 0
 ; name that is not ends the assembly with "not defined symbol '...'".
         .weak
 depackput = 0                   ; none, unless the program defines it
-depackget = 0
         .endweak
 streamviaput = depackput != 0
         .if streamviaput
@@ -110,7 +128,6 @@ streamviaput = depackput != 0
         .else
         .warn "depack_stream: output to memory at streamdst"
         .endif
-        .cerror depackget == 0, "depack_stream: depackget, the routine that gives the stream, is not defined"
 @@ end
 @@ expand_words.asm with the comment above
         IFCONST expandput
@@ -180,4 +197,121 @@ expandentries = 160
         .weak
 expandentries = 160             ; a full dictionary, unless the program says
         .endweak
+@@ end
+
+The guards: the common mistakes of an include, named as the dasm forms name
+them, in one entry for all the routines that have them ({r} the routine,
+{p} the prefix of its guard's names, {zp} its zero-page base and {n} its
+size, {id} the file's number among those that define {entry}, {other} the
+other one).
+
+@@ * with the comment above
+        IFNCONST .
+        IFCONST {p}_inc_by
+        ECHO "{r}: included before the program's org: include sim65_machine.asm (or set an org) first"
+        ERR
+        ENDIF
+        ENDIF
+        IFCONST machine_pstack
+        IFCONST {zp}
+        IF {zp} <= machine_pstack + 1 && {zp} + {n} > machine_pstack
+        ECHO "{r}: {zp} =", {zp}, "overlaps the zero page of sim65_machine.asm, $02 and $03"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+        IFNCONST {p}_inc_twice
+{p}_inc_twice SET 0
+        ENDIF
+        IFCONST {p}_inc_end
+        IF . >= {p}_inc_end
+{p}_inc_twice SET {p}_inc_twice + 1
+        IF {p}_inc_twice > 1
+        IF {p}_inc_by == {id}
+        ECHO "{r}: included twice"
+        ELSE
+        ECHO "{r}: {other} defines {entry} too: include one of the two"
+        ENDIF
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+@@ as
+; ---- guard: mistakes that 64tass would not name -------------------------
+; Stops the assembly (.cerror) where this file comes before the program's
+; org (before sim65_machine.asm, say: 64tass starts at 0), where {zp} takes
+; the machine's $02 or $03, which the machine gives in machine_zp, and where
+; {entry} is defined a second time, by this file again or by
+; {other}. Variables (:?=, :=) start afresh on
+; each pass, so {p}_inc_count counts the includes of this entry in one.
+        .cerror * == 0, "{r}: included before the program's org: include sim65_machine.asm (or set an org) first"
+machine_zp :?= -1
+        .cerror machine_zp >= 0 && {zp} <= machine_zp + 1 && {zp} + {n} > machine_zp, "{r}: {zp} = $", format("%X", {zp}), " overlaps the zero page of sim65_machine.asm, $02 and $03"
+{p}_inc_count :?= 0
+{p}_inc_count += 1
+{p}_inc_by :?= {id}
+        .cerror {p}_inc_count > 1 && {p}_inc_by == {id}, "{r}: included twice"
+        .cerror {p}_inc_count > 1 && {p}_inc_by != {id}, "{r}: {other} defines {entry} too: include one of the two"
+@@ end
+@@ * with the comment above
+        IFNCONST .
+        IFCONST {p}_inc_by
+        ECHO "{r}: included before the program's org: include sim65_machine.asm (or set an org) first"
+        ERR
+        ENDIF
+        ENDIF
+        IFCONST machine_pstack
+        IFCONST {zp}
+        IF {zp} <= machine_pstack + 1 && {zp} + {n} > machine_pstack
+        ECHO "{r}: {zp} =", {zp}, "overlaps the zero page of sim65_machine.asm, $02 and $03"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+        IFNCONST {p}_inc_twice
+{p}_inc_twice SET 0
+        ENDIF
+        IFCONST {p}_inc_end
+        IF . >= {p}_inc_end
+{p}_inc_twice SET {p}_inc_twice + 1
+        IF {p}_inc_twice > 1
+        ECHO "{r}: included twice"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+@@ as
+; ---- guard: mistakes that 64tass would not name -------------------------
+; Stops the assembly (.cerror) where this file comes before the program's
+; org (before sim65_machine.asm, say: 64tass starts at 0), where {zp} takes
+; the machine's $02 or $03, which the machine gives in machine_zp, and where
+; this file is included a second time. Variables (:?=, :=) start afresh on
+; each pass, so {p}_inc_count counts the includes of this entry in one.
+        .cerror * == 0, "{r}: included before the program's org: include sim65_machine.asm (or set an org) first"
+machine_zp :?= -1
+        .cerror machine_zp >= 0 && {zp} <= machine_zp + 1 && {zp} + {n} > machine_zp, "{r}: {zp} = $", format("%X", {zp}), " overlaps the zero page of sim65_machine.asm, $02 and $03"
+{p}_inc_count :?= 0
+{p}_inc_count += 1
+{p}_inc_by :?= {id}
+        .cerror {p}_inc_count > 1, "{r}: included twice"
+@@ end
+@@ * with the comment above
+{p}_inc_end SET .
+{p}_inc_by SET {id}
+@@ as
+; ---- guard: which file this include was ---------------------------------
+{p}_inc_by := {id}
+@@ end
+@@ sim65_machine.asm with the comment above
+        IFCONST .
+        ECHO "sim65_machine: include it first, and once: it sets the program's org"
+        ERR
+        ENDIF
+@@ as
+; ---- guard: the machine first, and once ---------------------------------
+; 64tass starts at 0: code before the machine, of the program or of the
+; machine included already, has moved it. machine_zp is the machine's zero
+; page for the routines' own guards.
+        .cerror * != 0, "sim65_machine: include it first, and once: it sets the program's org"
+machine_zp := machine_pstack
 @@ end

@@ -80,6 +80,30 @@ assembly on the next pass with the message below; one through a name never
 defined stops it with ACME's own "Value not defined". The variant is named
 on the first pass only.
 @@ depack_stream.asm with the comment above
+        IFCONST depackget
+        IF depackget == 0
+        ECHO "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        ERR
+        ENDIF
+        ELSE
+        IF depackget
+        ENDIF
+depackget = 0
+        ECHO "depack_stream: depackget is defined through a name that is not"
+        ENDIF
+@@ as
+; The stream's routine: depackget, defined on ACME's first pass and not 0.
+; One defined through a name that is not defined there stops the assembly
+; too, besides ACME's own "Value not defined".
+        !ifndef depackget {
+        !error "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        } else {
+        !if depackget = 0 {
+        !error "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        }
+        }
+@@ end
+@@ depack_stream.asm with the comment above
         IFCONST depackput
 streamviaput = depackput != 0
         IF streamviaput
@@ -93,9 +117,6 @@ streamviaput = 0
         ENDIF
 depackput = 0
         ECHO "depack_stream: depackput is defined through a name that is not"
-        ENDIF
-        IFNCONST depackget
-        ECHO "depack_stream: depackget, the routine that gives the stream, is not defined"
         ENDIF
 @@ as
 ; The output: through depackput where the program defines it on ACME's first
@@ -119,9 +140,6 @@ depackput = 0
         !set streamviaput = 1
         } else {
         !set streamviaput = 0
-        }
-        !ifndef depackget {
-        !error "depack_stream: depackget, the routine that gives the stream, is not defined"
         }
 @@ end
 @@ expand_words.asm with the comment above
@@ -201,4 +219,141 @@ expandput = 0
         } else {
         !set expandviaput = 0
         }
+@@ end
+
+The guards: the common mistakes of an include, named as the dasm forms name
+them, in one entry for all the routines that have them ({r} the routine,
+{p} the prefix of its guard's names, {zp} its zero-page base and {n} its
+size, {id} the file's number among those that define {entry}, {other} the
+other one).
+
+@@ * with the comment above
+        IFNCONST .
+        IFCONST {p}_inc_by
+        ECHO "{r}: included before the program's org: include sim65_machine.asm (or set an org) first"
+        ERR
+        ENDIF
+        ENDIF
+        IFCONST machine_pstack
+        IFCONST {zp}
+        IF {zp} <= machine_pstack + 1 && {zp} + {n} > machine_pstack
+        ECHO "{r}: {zp} =", {zp}, "overlaps the zero page of sim65_machine.asm, $02 and $03"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+        IFNCONST {p}_inc_twice
+{p}_inc_twice SET 0
+        ENDIF
+        IFCONST {p}_inc_end
+        IF . >= {p}_inc_end
+{p}_inc_twice SET {p}_inc_twice + 1
+        IF {p}_inc_twice > 1
+        IF {p}_inc_by == {id}
+        ECHO "{r}: included twice"
+        ELSE
+        ECHO "{r}: {other} defines {entry} too: include one of the two"
+        ENDIF
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+@@ as
+; ---- guard: mistakes that ACME would not name ---------------------------
+; Stops the assembly (!error) where {zp} takes the machine's $02 or $03,
+; and where {entry} is defined a second time, by this file again or by
+; {other}. ACME keeps its symbols from one pass to the next:
+; {p}_inc_at, where the first include of this entry starts, differs from
+; where a second one starts. Code before the program's org ends in ACME's
+; own "Program counter undefined".
+        !ifdef machine_pstack {
+        !ifdef {zp} {
+        !if {zp} <= machine_pstack + 1 {
+        !if {zp} + {n} > machine_pstack {
+        !error "{r}: {zp} = ", {zp}, " overlaps the zero page of sim65_machine.asm, $02 and $03"
+        }
+        }
+        }
+        }
+        !ifdef {p}_inc_at {
+        !if {p}_inc_at != * {
+        !if {p}_inc_by = {id} {
+        !error "{r}: included twice"
+        } else {
+        !error "{r}: {other} defines {entry} too: include one of the two"
+        }
+        }
+        } else {
+{p}_inc_at = *
+        }
+@@ end
+@@ * with the comment above
+        IFNCONST .
+        IFCONST {p}_inc_by
+        ECHO "{r}: included before the program's org: include sim65_machine.asm (or set an org) first"
+        ERR
+        ENDIF
+        ENDIF
+        IFCONST machine_pstack
+        IFCONST {zp}
+        IF {zp} <= machine_pstack + 1 && {zp} + {n} > machine_pstack
+        ECHO "{r}: {zp} =", {zp}, "overlaps the zero page of sim65_machine.asm, $02 and $03"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+        IFNCONST {p}_inc_twice
+{p}_inc_twice SET 0
+        ENDIF
+        IFCONST {p}_inc_end
+        IF . >= {p}_inc_end
+{p}_inc_twice SET {p}_inc_twice + 1
+        IF {p}_inc_twice > 1
+        ECHO "{r}: included twice"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+@@ as
+; ---- guard: mistakes that ACME would not name ---------------------------
+; Stops the assembly (!error) where {zp} takes the machine's $02 or $03,
+; and where this file is included a second time. ACME keeps its symbols from one pass to the next:
+; {p}_inc_at, where the first include of this entry starts, differs from
+; where a second one starts. Code before the program's org ends in ACME's
+; own "Program counter undefined".
+        !ifdef machine_pstack {
+        !ifdef {zp} {
+        !if {zp} <= machine_pstack + 1 {
+        !if {zp} + {n} > machine_pstack {
+        !error "{r}: {zp} = ", {zp}, " overlaps the zero page of sim65_machine.asm, $02 and $03"
+        }
+        }
+        }
+        }
+        !ifdef {p}_inc_at {
+        !if {p}_inc_at != * {
+        !error "{r}: included twice"
+        }
+        } else {
+{p}_inc_at = *
+        }
+@@ end
+@@ * with the comment above
+{p}_inc_end SET .
+{p}_inc_by SET {id}
+@@ as
+; ---- guard: which file this include was ---------------------------------
+        !set {p}_inc_by = {id}
+@@ end
+@@ sim65_machine.asm with the comment above
+        IFCONST .
+        ECHO "sim65_machine: include it first, and once: it sets the program's org"
+        ERR
+        ENDIF
+@@ as
+; ---- guard: the machine first, and once ---------------------------------
+; ACME has no program counter before the machine's org: code before it ends
+; in ACME's own "Program counter undefined". A second machine writes over
+; the first: --strict-segments, which target/README.md gives, makes that
+; ACME's error "Segment starts inside another one".
 @@ end

@@ -21,9 +21,12 @@
 // a fragment for IFNCONST). Every other construct (REPEAT, SET, ECHO, ERR, the
 // checks of the callbacks) must be covered by a fragment: the lines of dasm
 // text it replaces, compared without comments and blanks, and what an
-// assembler gets in their place. A fragment that matches nowhere, or a line
-// that neither rule covers, stops the tool with a message naming it, so
-// that a changed routine never yields a silently wrong form.
+// assembler gets in their place. A fragment may hold placeholders ({name})
+// for words that differ between routines, and stand for every routine
+// (the include guards, written once for all). A fragment that matches
+// nowhere, or a line that neither rule covers, stops the tool with a
+// message naming it, so that a changed routine never yields a silently
+// wrong form.
 //
 // dasm's SUBROUTINE scopes of local labels (.name) become, for ca65, a
 // .scope in which the labels of the interface are defined with :: in the
@@ -163,6 +166,10 @@ std::vector<std::string> LocalRefs(const std::string& text) {
   return refs;
 }
 
+// A fragment: the dasm lines it replaces in `file`, or in any routine
+// where `file` is "*" (a routine holds it once or not at all). A dasm line
+// may hold placeholders, {name}, each standing for the same word wherever
+// it occurs; the text takes the words in their place.
 struct Fragment {
   std::string file;
   std::vector<std::string> dasm;  // Normal() of each code line
@@ -171,6 +178,47 @@ struct Fragment {
   bool used = false;
   bool with_comment = false;  // replaces the comment lines right above too
 };
+
+using Values = std::map<std::string, std::string>;
+
+// Whether the dasm line `line` is `pattern`, its placeholders taking the
+// words that `values` holds for them already, or giving them their words.
+bool Matches(const std::string& pattern, const std::string& line, Values* values) {
+  if (pattern.find('{') == std::string::npos) return pattern == line;
+  std::string re;
+  std::vector<std::string> names;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const size_t close = pattern[i] == '{' ? pattern.find('}', i) : std::string::npos;
+    if (close != std::string::npos) {
+      names.push_back(pattern.substr(i + 1, close - i - 1));
+      re += "([A-Za-z0-9_.$]+)";
+      i = close;
+    } else if (std::string("\\^$.|?*+()[]{}").find(pattern[i]) != std::string::npos) {
+      re += std::string("\\") + pattern[i];
+    } else {
+      re += pattern[i];
+    }
+  }
+  std::smatch m;
+  if (!std::regex_match(line, m, std::regex(re))) return false;
+  Values taken = *values;
+  for (size_t k = 0; k < names.size(); ++k) {
+    auto [it, fresh] = taken.emplace(names[k], m[k + 1].str());
+    if (!fresh && it->second != m[k + 1].str()) return false;
+  }
+  *values = taken;
+  return true;
+}
+
+// `text` with each {name} of `values` replaced by its word.
+std::string Fill(std::string text, const Values& values) {
+  for (const auto& [name, word] : values) {
+    const std::string key = "{" + name + "}";
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + word.size()))
+      text.replace(at, key.size(), word);
+  }
+  return text;
+}
 
 bool ReadFile(const std::string& path, std::string* text) {
   std::ifstream in(path, std::ios::binary);
@@ -571,15 +619,18 @@ bool Translator::Run(const std::vector<std::string>& source, std::vector<Fragmen
     if (lines[i].code) code.push_back(i);
   std::vector<int> covered(lines.size(), -1);
   std::vector<size_t> end_of(fragments.size());
+  std::vector<Values> values(fragments.size());
   for (size_t n = 0; n < fragments.size(); ++n) {
     Fragment* f = fragments[n];
     int found = 0;
     for (size_t c = 0; c + f->dasm.size() <= code.size(); ++c) {
+      Values v;
       bool same = true;
       for (size_t j = 0; j < f->dasm.size() && same; ++j)
-        same = Normal(lines[code[c + j]]) == f->dasm[j];
+        same = Matches(f->dasm[j], Normal(lines[code[c + j]]), &v);
       if (!same) continue;
       ++found;
+      values[n] = v;
       size_t first = code[c];
       while (f->with_comment && first > 0 && !lines[first - 1].code &&
              !lines[first - 1].comment.empty())
@@ -594,6 +645,7 @@ bool Translator::Run(const std::vector<std::string>& source, std::vector<Fragmen
       }
       end_of[n] = last;
     }
+    if (f->file == "*" && found == 0) continue;
     if (found != 1) {
       *error = "fragment at line " + std::to_string(f->line) + " for " + file_ + " matches " +
                std::to_string(found) + " places: write it anew for the routine as it is";
@@ -608,7 +660,7 @@ bool Translator::Run(const std::vector<std::string>& source, std::vector<Fragmen
   for (size_t i = 0; i < lines.size(); ++i) {
     if (covered[i] >= 0) {
       const size_t n = static_cast<size_t>(covered[i]);
-      if (end_of[n] == i) *out += fragments[n]->text;
+      if (end_of[n] == i) *out += Fill(fragments[n]->text, values[n]);
       continue;
     }
     if (!Emit(lines[i], i, out, error)) return false;
@@ -676,7 +728,7 @@ int main(int argc, char** argv) {
         return Fail("cannot read " + (target / routine).string());
       std::vector<Fragment*> mine;
       for (Fragment& f : all)
-        if (f.file == routine) mine.push_back(&f);
+        if (f.file == routine || f.file == "*") mine.push_back(&f);
       Translator t(a.as, routine);
       std::string out;
       const std::string banner = std::string("; Made by tools/asmforms from target/") + routine +
@@ -692,7 +744,7 @@ int main(int argc, char** argv) {
     }
     for (const Fragment& f : all) {
       if (f.used) continue;
-      bool known = false;
+      bool known = f.file == "*";
       for (const char* routine : kRoutines) known = known || f.file == routine;
       std::fprintf(stderr, "asmforms: %s.frag:%d: %s\n", a.name, f.line,
                    known ? "a fragment of no line of the routine" : "a fragment of no routine");

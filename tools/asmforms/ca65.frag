@@ -90,6 +90,30 @@ defined through a name that is not ends it with "Symbol 'putchar' is
 undefined", which names it; .ifdef tells whether the program gave the
 callback at all.
 @@ depack_stream.asm with the comment above
+        IFCONST depackget
+        IF depackget == 0
+        ECHO "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        ERR
+        ENDIF
+        ELSE
+        IF depackget
+        ENDIF
+depackget = 0
+        ECHO "depack_stream: depackget is defined through a name that is not"
+        ENDIF
+@@ as
+; The stream's routine: depackget, defined and not 0. ca65 resolves a name
+; at the end of the assembly: one defined through a name that is not ends
+; it with "Symbol '...' is undefined".
+        .ifndef ::depackget
+        .error "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        .elseif .const(::depackget)
+        .if ::depackget = 0
+        .error "depack_stream: depackget, the routine that gives the stream, is not defined or is 0"
+        .endif
+        .endif
+@@ end
+@@ depack_stream.asm with the comment above
         IFCONST depackput
 streamviaput = depackput != 0
         IF streamviaput
@@ -104,9 +128,6 @@ streamviaput = 0
 depackput = 0
         ECHO "depack_stream: depackput is defined through a name that is not"
         ENDIF
-        IFNCONST depackget
-        ECHO "depack_stream: depackget, the routine that gives the stream, is not defined"
-        ENDIF
 @@ as
 ; The output: through depackput where the program defines it, else to memory.
 ; ca65 resolves a name at the end of the assembly: a depackput defined
@@ -117,9 +138,6 @@ depackput = 0
         .else
 ::streamviaput = 0
         .out "depack_stream: output to memory at streamdst"
-        .endif
-        .ifndef depackget
-        .error "depack_stream: depackget, the routine that gives the stream, is not defined"
         .endif
 @@ end
 @@ expand_words.asm with the comment above
@@ -175,4 +193,129 @@ expandput = 0
 ::expandviaput = 0
         .out "expand_fast: output to memory at expanddst"
         .endif
+@@ end
+
+The guards: the common mistakes of an include, named as the dasm forms name
+them, in one entry for all the routines that have them ({r} the routine,
+{p} the prefix of its guard's names, {zp} its zero-page base and {n} its
+size, {id} the file's number among those that define {entry}, {other} the
+other one).
+
+@@ * with the comment above
+        IFNCONST .
+        IFCONST {p}_inc_by
+        ECHO "{r}: included before the program's org: include sim65_machine.asm (or set an org) first"
+        ERR
+        ENDIF
+        ENDIF
+        IFCONST machine_pstack
+        IFCONST {zp}
+        IF {zp} <= machine_pstack + 1 && {zp} + {n} > machine_pstack
+        ECHO "{r}: {zp} =", {zp}, "overlaps the zero page of sim65_machine.asm, $02 and $03"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+        IFNCONST {p}_inc_twice
+{p}_inc_twice SET 0
+        ENDIF
+        IFCONST {p}_inc_end
+        IF . >= {p}_inc_end
+{p}_inc_twice SET {p}_inc_twice + 1
+        IF {p}_inc_twice > 1
+        IF {p}_inc_by == {id}
+        ECHO "{r}: included twice"
+        ELSE
+        ECHO "{r}: {other} defines {entry} too: include one of the two"
+        ENDIF
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+@@ as
+; ---- guard: mistakes that ca65 would not name --------------------------
+; Stops the assembly (.error) where {zp} takes the machine's $02 or $03, and
+; where {entry} is defined a second time, by this file again or by {other}.
+; A routine before the machine puts code before it, which the machine's own
+; guard stops.
+        .ifdef ::machine_pstack
+        .ifdef ::{zp}
+        .if ::{zp} <= ::machine_pstack + 1 .and ::{zp} + {n} > ::machine_pstack
+        .error .sprintf("{r}: {zp} = $%X overlaps the zero page of sim65_machine.asm, $02 and $03", ::{zp})
+        .endif
+        .endif
+        .endif
+        .ifdef ::{p}_inc_by
+        .if ::{p}_inc_by = {id}
+        .error "{r}: included twice"
+        .else
+        .error "{r}: {other} defines {entry} too: include one of the two"
+        .endif
+        .endif
+@@ end
+@@ * with the comment above
+        IFNCONST .
+        IFCONST {p}_inc_by
+        ECHO "{r}: included before the program's org: include sim65_machine.asm (or set an org) first"
+        ERR
+        ENDIF
+        ENDIF
+        IFCONST machine_pstack
+        IFCONST {zp}
+        IF {zp} <= machine_pstack + 1 && {zp} + {n} > machine_pstack
+        ECHO "{r}: {zp} =", {zp}, "overlaps the zero page of sim65_machine.asm, $02 and $03"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+        IFNCONST {p}_inc_twice
+{p}_inc_twice SET 0
+        ENDIF
+        IFCONST {p}_inc_end
+        IF . >= {p}_inc_end
+{p}_inc_twice SET {p}_inc_twice + 1
+        IF {p}_inc_twice > 1
+        ECHO "{r}: included twice"
+        ERR
+        ENDIF
+        ENDIF
+        ENDIF
+@@ as
+; ---- guard: mistakes that ca65 would not name --------------------------
+; Stops the assembly (.error) where {zp} takes the machine's $02 or $03, and
+; where this file is included a second time.
+; A routine before the machine puts code before it, which the machine's own
+; guard stops.
+        .ifdef ::machine_pstack
+        .ifdef ::{zp}
+        .if ::{zp} <= ::machine_pstack + 1 .and ::{zp} + {n} > ::machine_pstack
+        .error .sprintf("{r}: {zp} = $%X overlaps the zero page of sim65_machine.asm, $02 and $03", ::{zp})
+        .endif
+        .endif
+        .endif
+        .ifdef ::{p}_inc_by
+        .error "{r}: included twice"
+        .endif
+@@ end
+@@ * with the comment above
+{p}_inc_end SET .
+{p}_inc_by SET {id}
+@@ as
+; ---- guard: which file this include was ---------------------------------
+::{p}_inc_by .set {id}
+@@ end
+@@ sim65_machine.asm with the comment above
+        IFCONST .
+        ECHO "sim65_machine: include it first, and once: it sets the program's org"
+        ERR
+        ENDIF
+@@ as
+; ---- guard: the machine first, and once ---------------------------------
+; Code before the machine, of the program or of the machine included already,
+; would not start at machine_load, where sim65 loads the program: ld65
+; checks it, where ca65 has not stopped at the machine's labels defined twice.
+        .ifdef ::machine_start
+        .error "sim65_machine: include it first, and once: it sets the program's org"
+        .endif
+        .assert * = machine_load, error, "sim65_machine: include it first, and once: it sets the program's org"
 @@ end
