@@ -1,13 +1,15 @@
 # Installation and the packages. On POSIX systems: the four programs into
 # bin, a man page for each into share/man/man1, the 6502 routines with their
 # README into share/asm-converters/target, where an assembler is pointed with
-# -I, and into share/doc/asm-converters the README, doc/ (less hacking.md,
+# -I, their forms for ca65, ACME and 64tass into a folder each below it, and
+# into share/doc/asm-converters the README, doc/ (less hacking.md,
 # which is for changing the source), the copyright, the changelog and
 # examples/: samples/ with the example programs of target/README.md; cpack
 # -G DEB packs the same files under /usr. The pages are configured from
 # man/*.1.in, the changelog from debian/changelog.in, so that the version
 # set once in project() reaches them and the package. On Windows: a zip of
-# one folder holding the programs, the routines in target/, the README,
+# one folder holding the programs, the routines in target/ (and their other
+# forms in its folders), the README,
 # doc/, examples/ and LICENSE. The documents' links are rewritten for each
 # layout (installed_docs.cmake).
 include(GNUInstallDirs)
@@ -19,6 +21,11 @@ set(CONVERTERS_PACKAGE_NAME asm-converters)
 # The routines, the documents and the examples: the same files for every
 # package, the documents as installed_docs.cmake rewrites them.
 file(GLOB CONVERTERS_TARGET_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/target/*.asm)
+# The routines' forms for the other assemblers, each in its folder beside them.
+set(CONVERTERS_TARGET_FORMS ca65 acme 64tass)
+foreach(form IN LISTS CONVERTERS_TARGET_FORMS)
+  file(GLOB CONVERTERS_TARGET_${form}_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/target/${form}/*)
+endforeach()
 file(GLOB converters_docs CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/doc/*.md)
 list(REMOVE_ITEM converters_docs doc/hacking.md)
 file(GLOB converters_samples CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/samples/*.pic
@@ -45,6 +52,9 @@ if(WIN32)
   converters_installed_docs(zip converters_places ${docs})
   install(TARGETS ${CONVERTERS_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES ${CONVERTERS_TARGET_FILES} ${installed}/target/README.md DESTINATION target)
+  foreach(form IN LISTS CONVERTERS_TARGET_FORMS)
+    install(FILES ${CONVERTERS_TARGET_${form}_FILES} DESTINATION target/${form})
+  endforeach()
   install(FILES ${installed}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
   install(FILES ${doc_files} DESTINATION doc)
   install(FILES ${converters_samples} ${converters_example_programs} DESTINATION examples)
@@ -95,6 +105,9 @@ converters_installed_docs(posix converters_places ${docs})
 
 # The routines where an assembler is pointed: dasm -I<prefix>/share/asm-converters/target.
 install(FILES ${CONVERTERS_TARGET_FILES} ${installed}/${targetdir}/README.md DESTINATION ${targetdir})
+foreach(form IN LISTS CONVERTERS_TARGET_FORMS)
+  install(FILES ${CONVERTERS_TARGET_${form}_FILES} DESTINATION ${targetdir}/${form})
+endforeach()
 
 set(CONVERTERS_MAINTAINER "Converters maintainers <maintainers@converters.example>"
     CACHE STRING "Maintainer field of the Debian package")

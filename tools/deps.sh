@@ -105,6 +105,10 @@ check() {  # check <set>...: adds the missing packages of each set
         # bc does the arithmetic of the 6502 figures' script.
         need strace strace
         need bc bc
+        # The routines' forms for the other assemblers (ca65 and ld65 come
+        # with cc65, as sim65 does).
+        need acme acme
+        need 64tass 64tass
         ;;
       man-pages)
         need groff groff

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix with cmake --install, checks
-# that the prefix holds the routines of target/, the same bytes, their
-# README and the copyright, then checks the prefix as its user meets it:
+# that the prefix holds the routines of target/ and the folders of their
+# other forms, the same bytes, their README and the copyright, then checks the prefix as its user meets it:
 # every link of its documents leads to one of its files, and the examples'
 # Makefile builds and runs every example from the prefix alone
 # (installed_tree.sh).
@@ -23,8 +23,9 @@ prefix=$dir/prefix
 cmake --install "$build" --prefix "$prefix" >"$dir/install.log" 2>&1 ||
   { cat "$dir/install.log"; fail "cmake --install"; }
 routines=$prefix/share/asm-converters/target
-for f in "$source"/target/*.asm; do
-  cmp -s "$f" "$routines/${f##*/}" || fail "$routines/${f##*/} is not target/${f##*/} of the source"
+for f in "$source"/target/*.asm "$source"/target/*/*; do
+  name=${f#"$source"/target/}
+  cmp -s "$f" "$routines/$name" || fail "$routines/$name is not target/$name of the source"
 done
 [ -s "$routines/README.md" ] || fail "no share/asm-converters/target/README.md"
 [ -s "$prefix/share/doc/asm-converters/copyright" ] || fail "no share/doc/asm-converters/copyright"

@@ -2,7 +2,8 @@
 # Builds the Debian package from a built tree into a temporary folder and
 # checks it: the control fields (name, version, maintainer, section,
 # description, library dependencies), the file list (the four programs and
-# their gzipped man pages, the routines of target/ with their README, and in
+# their gzipped man pages, the routines of target/ with their README and the
+# folders of their other forms, and in
 # the documentation folder the README, doc/ but hacking.md, the copyright,
 # the changelog and examples/: samples/ and the example programs), modes
 # and owners, that the copied files are the source's, the copyright's terms
@@ -60,7 +61,9 @@ dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read it"
 # to it, each with the place it goes to; the documents, whose links are
 # rewritten, and the example programs are made by the build.
 copied=()  # <source file>:<packaged file>
-for f in "$source"/target/*.asm; do copied+=("${f#"$source"/}:$targetdir/${f##*/}"); done
+for f in "$source"/target/*.asm "$source"/target/*/*; do
+  copied+=("${f#"$source"/}:$targetdir/${f#"$source"/target/}")
+done
 for f in "$source"/samples/Makefile "$source"/samples/*.{pic,bin,asm}; do
   copied+=("${f#"$source"/}:$docdir/examples/${f##*/}")
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows zip from a built tree into a temporary folder and checks
 # it: one top folder holding the four programs, the routines of target/ with
-# their README in target/, README.md, LICENSE, the documentation but
+# their README and the folders of their other forms in target/, README.md, LICENSE, the documentation but
 # doc/hacking.md, and examples/ (samples/ and the example programs),
 # nothing else, the copied files the same as the source's, every link of
 # its documents leading to one of its files; the programs are stripped
@@ -37,7 +37,7 @@ esac
 # the source (<source file>:<zipped file>), and those the build made: the
 # documents, whose links are rewritten, and the example programs.
 copied=(LICENSE:LICENSE)
-for f in "$source"/target/*.asm; do copied+=("target/${f##*/}:target/${f##*/}"); done
+for f in "$source"/target/*.asm "$source"/target/*/*; do copied+=("${f#"$source"/}:${f#"$source"/}"); done
 for f in "$source"/samples/Makefile "$source"/samples/*.{pic,bin,asm}; do
   copied+=("samples/${f##*/}:examples/${f##*/}")
 done

@@ -17,38 +17,6 @@
 
 namespace {
 
-struct Example {
-  std::string where;  // file and line
-  std::string text;
-};
-
-// The fenced blocks of `path` whose opening fence says asm.
-std::vector<Example> AsmBlocks(const std::string& path, const std::string& name) {
-  std::vector<Example> blocks;
-  const std::string text = test::ReadFile(path);
-  size_t line = 1;
-  bool in_block = false;
-  Example current;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string row = text.substr(at, end - at);
-    if (!in_block && row == "```asm") {
-      in_block = true;
-      current = {name + ":" + std::to_string(line), ""};
-    } else if (in_block && row.rfind("```", 0) == 0) {
-      in_block = false;
-      blocks.push_back(current);
-    } else if (in_block) {
-      current.text += row + "\n";
-    }
-    at = end + 1;
-    ++line;
-  }
-  EXPECT_FALSE(in_block) << name << " ends inside a block";
-  return blocks;
-}
-
 // The label that the example loads into `pointer` with lda #< and sta.
 std::string LabelStoredIn(const std::string& example, const std::string& pointer) {
   std::smatch m;
@@ -63,12 +31,15 @@ bool Includes(const std::string& example, const std::string& file) {
 class TargetDocsTest : public sim::SimTest {};
 
 TEST_F(TargetDocsTest, EveryAsmExampleAssemblesAndRuns) {
-  std::vector<Example> examples = AsmBlocks(PROJECT_DIR "/target/README.md", "target/README.md");
+  std::vector<sim::Example> examples =
+      sim::AsmBlocks(PROJECT_DIR "/target/README.md", "target/README.md");
   ASSERT_FALSE(examples.empty()) << "target/README.md shows no program";
-  for (Example& e : AsmBlocks(PROJECT_DIR "/README.md", "README.md")) examples.push_back(e);
+  for (sim::Example& e : sim::AsmBlocks(PROJECT_DIR "/README.md", "README.md"))
+    examples.push_back(e);
   for (const auto& entry : std::filesystem::directory_iterator(PROJECT_DIR "/doc")) {
     if (entry.path().extension() != ".md") continue;
-    for (Example& e : AsmBlocks(entry.path().string(), "doc/" + entry.path().filename().string()))
+    for (sim::Example& e :
+         sim::AsmBlocks(entry.path().string(), "doc/" + entry.path().filename().string()))
       examples.push_back(e);
   }
 
@@ -91,7 +62,7 @@ TEST_F(TargetDocsTest, EveryAsmExampleAssemblesAndRuns) {
   const std::string level1 = test::ReadFile(SAMPLES_DIR "/level1.pic");
   const std::string sprites = test::ReadFile(SAMPLES_DIR "/sprites.bin");
 
-  for (const Example& example : examples) {
+  for (const sim::Example& example : examples) {
     SCOPED_TRACE(example.where);
     const std::string& text = example.text;
     ASSERT_TRUE(Includes(text, "sim65_machine.asm")) << "not a program of the sim65 machine";

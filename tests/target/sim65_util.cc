@@ -117,6 +117,32 @@ long Word(const std::string& memory, long address) {
   return static_cast<unsigned char>(memory[i]) | static_cast<unsigned char>(memory[i + 1]) << 8;
 }
 
+std::vector<Example> AsmBlocks(const std::string& path, const std::string& name) {
+  std::vector<Example> blocks;
+  const std::string text = test::ReadFile(path);
+  size_t line = 1;
+  bool in_block = false;
+  Example current;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string row = text.substr(at, end - at);
+    if (!in_block && row == "```asm") {
+      in_block = true;
+      current = {name + ":" + std::to_string(line), ""};
+    } else if (in_block && row.rfind("```", 0) == 0) {
+      in_block = false;
+      blocks.push_back(current);
+    } else if (in_block) {
+      current.text += row + "\n";
+    }
+    at = end + 1;
+    ++line;
+  }
+  EXPECT_FALSE(in_block) << name << " ends inside a block";
+  return blocks;
+}
+
 std::string Pack(const std::string& data) {
   test::TempDir dir;
   test::WriteFile(dir / "data", data);

@@ -78,6 +78,15 @@ std::string CheckedMemory(const Program& program, const test::RunResult& run,
 // A little-endian word of `memory`.
 long Word(const std::string& memory, long address);
 
+// A fenced block of a Markdown file whose opening fence says asm.
+struct Example {
+  std::string where;  // file and line
+  std::string text;
+};
+
+// The asm blocks of the Markdown file `path`, named `name` in `where`.
+std::vector<Example> AsmBlocks(const std::string& path, const std::string& name);
+
 }  // namespace sim
 
 #endif  // TESTS_TARGET_SIM65_UTIL_H_

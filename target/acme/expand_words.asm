@@ -1,0 +1,166 @@
+; This file is under the zlib licence: see LICENSE in asm-converters.
+; Made by tools/asmforms from target/expand_words.asm and tools/asmforms/acme.frag: change those, not this file.
+; Expands the word codes of a text that wordsquash rewrote: copies the bytes
+; from expandsrc up to expandend, and in place of every byte from 96 up, a
+; word code, writes the text of dictionary entry byte - 96. The entries are
+; found as wordsquash lays them out: one after another from mostusedword0,
+; their lengths in wordlengthtbl. Without a dictionary (no wordlengthtbl)
+; every byte is copied as it is. The range must hold text only: an
+; instruction or a number from 96 up in it reads as a word code too.
+;
+; Before the include, define expandzp: the first of 8 free zero-page bytes
+; (6 with expandput). They hold pointers, low byte first:
+;   expandsrc   start of the text; left at its end
+;   expandend   first address after the text
+;   expandword  used while a word is written
+;   expanddst   where the expanded text goes; left just past it
+; Define expandput as well to send each character to that routine instead
+; of writing it to memory (expanddst is then not used): it is called with
+; the character in A, and must return with X and Y as they were and the
+; decimal flag clear. On the last pass dasm prints which output the routine
+; assembled: through expandput, or to memory.
+; Set the pointers and call expandwords. It clears the decimal flag and
+; changes A, X, Y and the flags.
+;
+; Its size, cycles and stack use are in target/README.md: the walk over
+; the lengths of the entries before entry k makes the most frequent words,
+; which have the lowest codes, the cheapest.
+; target/expand_fast.asm finds the entries in a table instead.
+
+; ---- guard: mistakes that ACME would not name ---------------------------
+; Stops the assembly (!error) where expandzp takes the machine's $02 or $03,
+; and where expandwords is defined a second time, by this file again or by
+; expand_fast.asm. ACME keeps its symbols from one pass to the next:
+; expandwords_inc_at, where the first include of this entry starts, differs from
+; where a second one starts. Code before the program's org ends in ACME's
+; own "Program counter undefined".
+        !ifdef machine_pstack {
+        !ifdef expandzp {
+        !if expandzp <= machine_pstack + 1 {
+        !if expandzp + 8 > machine_pstack {
+        !error "expand_words: expandzp = ", expandzp, " overlaps the zero page of sim65_machine.asm, $02 and $03"
+        }
+        }
+        }
+        }
+        !ifdef expandwords_inc_at {
+        !if expandwords_inc_at != * {
+        !if expandwords_inc_by = 1 {
+        !error "expand_words: included twice"
+        } else {
+        !error "expand_words: expand_fast.asm defines expandwords too: include one of the two"
+        }
+        }
+        } else {
+expandwords_inc_at = *
+        }
+; ---- end of guard ---------------------------------------------------------
+
+expandsrc  = expandzp
+expandend  = expandzp+2
+expandword = expandzp+4
+expanddst  = expandzp+6
+
+; The output: through expandput where the program defines it on ACME's first
+; pass, else to memory. The variant must not change between passes, as a
+; label may not move: a expandput defined through a name that ACME learns
+; only later stops the assembly on the next pass, one through a name never
+; defined with ACME's own "Value not defined".
+        !ifndef expandviaput {  ; the first pass
+        !ifdef expandput {
+        !warn "expand_words: output through expandput"
+        } else {
+        !warn "expand_words: output to memory at expanddst"
+        }
+        }
+        !ifdef expandput {
+        !ifdef expandviaput {
+        !if expandviaput = 0 {
+        !error "expand_words: expandput is defined through a name that is not defined before the include"
+        }
+        }
+        !set expandviaput = 1
+        } else {
+        !set expandviaput = 0
+        }
+
+        !zone expand_words
+expandwords
+        cld
+        ldy #0                  ; Y is 0 between characters
+.next   lda expandsrc+1         ; text over when expandsrc >= expandend
+        cmp expandend+1
+        bcc .more
+        bne .done
+        lda expandsrc
+        cmp expandend
+        bcs .done
+.more   lda (expandsrc),y
+        inc expandsrc
+        bne .got
+        inc expandsrc+1
+.got
+        !ifdef wordlengthtbl {
+        cmp #96
+        bcs .code
+        }
+        !if expandviaput {
+        jsr expandput
+        jmp .next
+        } else {
+        sta (expanddst),y
+        inc expanddst
+        bne .next
+        inc expanddst+1
+        jmp .next
+        }
+.done   rts
+
+        !ifdef wordlengthtbl {
+.code   sbc #96                 ; C = 1: A := k, the entry's number
+        sta expandword          ; k, until the walk below has the address
+        tax
+        lda #<mostusedword0     ; A and Y := address of entry k: the start
+        ldy #>mostusedword0     ; plus the lengths of entries k - 1 to 0
+        cpx #0
+        beq .found
+        clc
+.walk   adc wordlengthtbl-1,x
+        bcc .walked
+        iny
+        clc
+.walked dex
+        bne .walk
+.found  ldx expandword
+        sta expandword
+        sty expandword+1
+        lda wordlengthtbl,x
+        tax                     ; X := length of entry k, 2 to 31
+        ldy #0
+.char   lda (expandword),y
+        !if expandviaput {
+        jsr expandput
+        } else {
+        sta (expanddst),y
+        }
+        iny
+        dex
+        bne .char
+        !if expandviaput {
+        ldy #0
+        } else {
+        tya                     ; expanddst += length
+        ldy #0
+        clc
+        adc expanddst
+        sta expanddst
+        bcc .next
+        inc expanddst+1
+        }
+        jmp .next
+        }
+
+; ---- guard: which file this include was ---------------------------------
+        !set expandwords_inc_by = 1
+; ---- end of guard: a scope of their own for the includer's labels after it
+        !zone
