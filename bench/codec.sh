@@ -9,7 +9,10 @@
 # every run); each run comes after a sync. The commands run in rounds of 5
 # runs of each, all of them in each round, so that a change in the machine's
 # load reaches them alike; a ratio printed is the middle one of the rounds'
-# ratios of medians. Needs
+# ratios of medians, followed by the lowest and the highest of them. The
+# control column times a copy of the reference's programs (of this build's,
+# without REFERENCE) as if it were a build of its own, against the programs
+# copied: a ratio whose range overlaps the control's is not a change. Needs
 # hyperfine and GNU time (Debian packages hyperfine and time). The data is
 # made afresh, deterministically:
 #   picture  256 MiB of picture-like rows (flat areas, gradients, dither)
@@ -30,30 +33,37 @@ plain=build/plain/bin
 gen=build/release/tools/gen/gen_picture
 dir=${BENCH_DIR:-build/bench}
 mkdir -p "$dir"
-ref_squash= ref_unsquash=
+# What the control's copies stand beside: the reference, or this build.
+base_squash=$bin/squashimg base_unsquash=$bin/unsquashimg
 if [ -n "${REFERENCE:-}" ]; then
-  ref_squash=$(reference_program squashimg)
-  ref_unsquash=$(reference_program unsquashimg)
+  base_squash=$(reference_program squashimg)
+  base_unsquash=$(reference_program unsquashimg)
 fi
+ctl_squash=$(control_copy "$base_squash" "$dir/control")
+ctl_unsquash=$(control_copy "$base_unsquash" "$dir/control")
 
 # Rows of a round: 1 cat; 2, 3 squashimg release, plain; 4, 5 unsquashimg
-# release, plain; 6, 7 squashimg and unsquashimg of the reference.
-printf '%-8s %-12s %-9s %9s %7s %7s' data program dest median_ms /cat /plain
-[ -n "${REFERENCE:-}" ] && printf ' %7s' /ref
-printf '\n'
+# release, plain; 6, 7 squashimg and unsquashimg of the control; 8, 9 of the
+# reference. The control's ratio is to rows 8, 9 with a reference, else to 2, 4.
+base_row=([2]=2 [4]=4)
+[ -n "${REFERENCE:-}" ] && base_row=([2]=8 [4]=9)
+printf '%-8s %-12s %-9s %9s  %-17s  %-17s' data program dest median_ms '/cat  min-max' '/plain  min-max'
+[ -n "${REFERENCE:-}" ] && printf '  %-17s' '/ref  min-max'
+printf '  %-17s\n' 'control  min-max'
 for kind in picture noise; do
   src=$dir/$kind.$mib
   [ -s "$src" ] || "$gen" "$kind" $((mib << 20)) >"$src"
   "$bin/squashimg" "$src" "$src.packed"
   for dest in existing new; do
-    outputs=(cat packed plain.packed restored plain.restored)
+    outputs=(cat packed plain.packed restored plain.restored ctl.packed ctl.restored)
     commands=("cat $src > $dir/out.cat"
       "$bin/squashimg $src $dir/out.packed" "$plain/squashimg $src $dir/out.plain.packed"
       "$bin/unsquashimg $src.packed $dir/out.restored"
-      "$plain/unsquashimg $src.packed $dir/out.plain.restored")
+      "$plain/unsquashimg $src.packed $dir/out.plain.restored"
+      "$ctl_squash $src $dir/out.ctl.packed" "$ctl_unsquash $src.packed $dir/out.ctl.restored")
     if [ -n "${REFERENCE:-}" ]; then
       outputs+=(ref.packed ref.restored)
-      commands+=("$ref_squash $src $dir/out.ref.packed" "$ref_unsquash $src.packed $dir/out.ref.restored")
+      commands+=("$base_squash $src $dir/out.ref.packed" "$base_unsquash $src.packed $dir/out.ref.restored")
     fi
     # Before each run of a command its own output is removed, or not, and
     # what the commands before it wrote is flushed (sync), so that no run
@@ -66,18 +76,17 @@ for kind in picture noise; do
     for ((round = 0; round < round_count; round++)); do
       hyperfine --style none --warmup 1 --runs 5 "${prepare[@]}" \
         --export-csv "$dir/codec.csv" "${commands[@]}" >/dev/null
-      for row in 2 3 4 5 6 7; do
-        [ $row -ge 6 ] && [ -z "${REFERENCE:-}" ] && continue
+      for row in 2 4; do
         median "$dir/codec.csv" $row >>"$dir/codec.$row.times"
         ratio "$dir/codec.csv" $row 1 >>"$dir/codec.$row.cat.ratios"
+        ratio "$dir/codec.csv" $row $((row + 1)) >>"$dir/codec.$row.plain.ratios"
+        ratio "$dir/codec.csv" $((row / 2 + 5)) "${base_row[$row]}" >>"$dir/codec.$row.ctl.ratios"
+        if [ -n "${REFERENCE:-}" ]; then
+          ratio "$dir/codec.csv" $row "${base_row[$row]}" >>"$dir/codec.$row.ref.ratios"
+        fi
       done
-      for row in 2 4; do ratio "$dir/codec.csv" $row $((row + 1)) >>"$dir/codec.$row.plain.ratios"; done
-      if [ -n "${REFERENCE:-}" ]; then
-        ratio "$dir/codec.csv" 2 6 >>"$dir/codec.2.ref.ratios"
-        ratio "$dir/codec.csv" 4 7 >>"$dir/codec.4.ref.ratios"
-      fi
     done
-    for f in out.restored out.plain.restored; do
+    for f in out.restored out.plain.restored out.ctl.restored; do
       cmp -s "$src" "$dir/$f" || { echo "round trip broken on $kind ($f)" >&2; exit 1; }
     done
     cmp -s "$dir/out.packed" "$dir/out.plain.packed" || { echo "plain packing differs on $kind" >&2; exit 1; }
@@ -86,16 +95,19 @@ for kind in picture noise; do
     fi
     for row in 2 4; do
       name=$([ $row = 2 ] && echo squashimg || echo unsquashimg)
-      printf '%-8s %-12s %-9s %9.1f %7.3f %7.3f' "$kind" "$name" "$dest" \
+      printf '%-8s %-12s %-9s %9.1f  %-17s  %-17s' "$kind" "$name" "$dest" \
         "$(echo "$(middle "$dir/codec.$row.times") * 1000" | bc -l)" \
-        "$(middle "$dir/codec.$row.cat.ratios")" "$(middle "$dir/codec.$row.plain.ratios")"
-      [ -n "${REFERENCE:-}" ] && printf ' %7.3f' "$(middle "$dir/codec.$row.ref.ratios")"
-      printf '\n'
+        "$(spread "$dir/codec.$row.cat.ratios")" "$(spread "$dir/codec.$row.plain.ratios")"
+      [ -n "${REFERENCE:-}" ] && printf '  %-17s' "$(spread "$dir/codec.$row.ref.ratios")"
+      printf '  %-17s\n' "$(spread "$dir/codec.$row.ctl.ratios")"
     done
   done
   printf '%-8s packed to %d of %d bytes\n' "$kind" "$(stat -c %s "$src.packed")" "$(stat -c %s "$src")"
 done
-printf 'ratios of medians: the middle of %d rounds of 5 runs each\n' "$round_count"
+printf 'ratios of medians: the middle of %d rounds of 5 runs each, then the lowest and highest\n' \
+  "$round_count"
+printf 'control: a copy of the %s programs against them, in the same rounds\n' \
+  "$([ -n "${REFERENCE:-}" ] && echo "reference's" || echo "release build's")"
 
 small=$dir/picture.small
 "$gen" picture $((1 << 20)) >"$small"

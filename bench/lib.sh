@@ -1,6 +1,7 @@
 # What the benchmarks share: building the programs they time, the reference
-# build they compare with, hyperfine's figures read from its CSV export, and
-# the middle of several rounds. Sourced by bench/*.sh, not run.
+# build they compare with, hyperfine's figures read from its CSV export, the
+# middle of several rounds and their range, and the same-build control.
+# Sourced by bench/*.sh, not run.
 
 median() {  # median <csv from hyperfine> [row]: the median of a command, in seconds (row 1: the first)
   awk -F, -v row="${2:-1}" 'NR == row + 1 { print $4 }' "$1"
@@ -15,6 +16,18 @@ middle() {  # middle <file of numbers, one a line>: their median
 rounds() {  # rounds <file of ratios, one a round> [runs a round]: their middle one and their range
   printf '%.3f (%.3f to %.3f over %d rounds of %d runs each)' "$(middle "$1")" \
     "$(sort -g "$1" | head -n 1)" "$(sort -g "$1" | tail -n 1)" "$(wc -l <"$1")" "${2:-5}"
+}
+
+spread() {  # spread <file of ratios, one a round>: their middle one, then their lowest and highest
+  printf '%.3f %.3f-%.3f' "$(middle "$1")" "$(sort -g "$1" | head -n 1)" "$(sort -g "$1" | tail -n 1)"
+}
+# A same-build control: a copy of a program, under another name, that a
+# benchmark times as if it were the build it measures, against the program
+# itself in the same rounds. Its ratio and that ratio's range are the noise.
+control_copy() {  # control_copy <program> <folder>: copies it there, prints the copy's path
+  mkdir -p "$2"
+  cp "$1" "$2/"
+  echo "$2/$(basename "$1")"
 }
 
 build() {  # build <preset> <target>...: configures the preset and builds only those targets

@@ -36,7 +36,9 @@ constexpr bool IsRepeat(uint8_t control) { return (control & kRepeatFlag) != 0; 
 constexpr size_t RunLength(uint8_t control) { return (control & 0x7Fu) + 1u; }
 
 // Fewest bytes the Writer handed to Pack() or Depack() must buffer: both
-// reserve room for whole runs at once, the packer for two of them.
+// reserve room for a whole run at once. The packer's literal run is written
+// as two copies of a fixed kMaxRun bytes each, the second from where the
+// first run's bytes end, so it reserves its control byte and 2 * kMaxRun.
 inline constexpr size_t kMinOutputBuffer = 2 * kMaxRun + 1;
 
 // Largest packed stream the packer writes for `n` data bytes: data without

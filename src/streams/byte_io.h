@@ -150,7 +150,12 @@ class Writer {
   // Writes what the storage holds, so that `wanted` bytes fit after it. When
   // the storage is full, that is a whole number of kWriteUnit bytes, and the
   // rest moves to its front: a file system takes whole pages written at once
-  // faster than pages begun by one write and finished by the next.
+  // faster than pages begun by one write and finished by the next. When it
+  // came in, the writes of wordsquash's 79 MiB destination took about 30 ms
+  // of the system's time where they had taken 35. Whole runs do not show it:
+  // on bench/codec.sh's 256 MiB, against a build that writes all it holds
+  // (15 rounds), the time ratios' middles were 0.91 to 1.04, every one's
+  // range overlapping the same-build control's (middles 0.93 to 1.03).
   void MakeRoom(size_t wanted);
   // Writes all that the storage holds.
   void Drain();

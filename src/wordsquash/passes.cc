@@ -3,31 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-// A word's path through the two passes, function by function, for the words
-// of up to sixteen characters that nearly all words are (longer ones take
-// the same steps on four lanes: FoldKey(), Hash(), WordTable::Count(),
-// Dictionary::Rewrite()):
-//
-//   scan    TextLines::NextRun() hands out up to 4 KiB of whole lines with
-//           the classes of their bytes (ClassifyChunk(), chunk_scanner.h);
-//           ScanRun() -> ScanChunks() finds the strings and the words in
-//           them (PrefixParity(), ForEachWord()) and calls the action's
-//           Word(). A line that no run takes comes from TextLines::Next() and
-//           goes through ScanText(), and ScanAnyText() when its strings do
-//           not all close (scanner.h).
-//   fold    CountAction::Word(): WordTable::Prepare() -> FoldShort();
-//           RewriteAction::Word(): FoldShort(). The word's first sixteen
-//           bytes, folded and cut to its length, as two lanes (word_key.h).
-//   hash    HashShort(), whose top bits are the index position:
-//           WordTable::Position(), Dictionary::ShortPosition().
-//   probe   WordTable::CountShort() walks the word index from there;
-//           Dictionary::RewriteShort() the dictionary's index of short
-//           entries (word_table.h).
-//   count   WordTable::Increment() on the count in the index entry found,
-//           or InsertShort() for a new word: the statistics pass.
-//   write   RewriteAction::Word() stores the two lanes that RewriteShort()
-//           gives, the code's text or the folded word, and moves on by the
-//           length that the index position holds: the rewrite pass.
+// doc/hacking.md follows a word through the two passes, function by
+// function. Words of up to sixteen characters, nearly all words, are folded
+// and hashed as two lanes; longer ones take the same steps on four
+// (FoldKey(), Hash(), WordTable::Count(), Dictionary::Rewrite()).
 //
 // The statistics pass counts each word one word late: Prepare() folds and
 // hashes it, and its index entry is read and counted only after the next
@@ -47,8 +26,8 @@
 //
 // The rewrite pass cannot wait so: where a word is written depends on the
 // length of the word before it. Its chain is word, fold, hash, one load of
-// the index position (which holds the code's length), and that wait, more
-// than the number of instructions, sets its speed.
+// the dictionary's index position (which holds the code's length), and that
+// wait, more than the number of instructions, sets its speed.
 
 namespace wordsquash {
 namespace {

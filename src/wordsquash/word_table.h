@@ -1,6 +1,8 @@
 // The word table of the statistics pass and the dictionary that it chooses,
-// each with a hash index of fixed size, so that finding a word costs the same
-// however many words are stored.
+// each with hash indexes in storage of fixed size, so that finding a word
+// costs the same however many words are stored. (The word table's index of
+// short words takes the first 1024 positions of its storage at the start and
+// grows within it as words come: see short_bits_.)
 //
 // Words are found by their keys (word_key.h). The slots of the word table
 // are used in the order in which the words first occur; the index only finds

@@ -34,6 +34,10 @@ TEST(DepackerTest, DecodesEveryKindOfRun) {
       {"cut after a run", H("00 41 81"), H("41 FF FF"), CodecStatus::kTruncated},
       {"literal without payload", H("00"), H("FF"), CodecStatus::kTruncated},
       {"longest literal cut", H("7F 01"), H("01") + Rep(127, 0xFF), CodecStatus::kTruncated},
+      // 128 bytes, one short of a longest literal: DepackWindow() must leave it
+      // to the byte-at-a-time path, as its fixed-size copy would end past the window.
+      {"longest literal cut by one", H("7F") + Seq(0, 127), Seq(0, 127) + H("FF"),
+       CodecStatus::kTruncated},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
