@@ -19,7 +19,12 @@ File Reading(const std::string& path, FifoOpen fifo = FifoOpen::kWait) {
 }
 File Writing(const std::string& path, unsigned mode = 0666) {
   bool fifo_waits = false;
-  return OpenForWriting(test::NativePath(path).c_str(), mode, &fifo_waits);
+  bool created = false;
+  static Place place;
+  ClosePlace(&place);
+  FindPlace(test::NativePath(path).c_str(), &place);
+  File file = OpenForWriting(test::NativePath(path).c_str(), place, mode, &fifo_waits, &created);
+  return file.is_open() && MakeBlocking(file) ? file : File{};
 }
 bool Put(File file, const std::string& bytes) {
   return WriteAll(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
