@@ -74,6 +74,9 @@ Outcome Run(int argc, sys::PathChar** argv) {
   if (!sprite_files::OpenBandFile(argv[2], source.get(), locked, &target)) {
     return Outcome::kDestinationOpen;
   }
+  // Windows renames over no open file: there the source, and its lock, go
+  // before the band file is written.
+  if (!sys::kReplacesOpenFiles) source.Close();
   size_t size = MakeBandFile(table, band_file);
   if (!sprite_files::WriteBandFile(&target, band_file, size)) {
     // A part of a band file looks like a whole one with fewer sprites.

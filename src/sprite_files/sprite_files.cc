@@ -50,8 +50,9 @@ sys::File OpenSource(const sys::PathChar* path, const sys::PathChar* destination
     sys::FileIdentity read;
     bool known = sys::Identify(source, &read);
     // A destination that leads nowhere yet, or that cannot be looked at, is
-    // no proof of another file: OpenBandFile() compares the open files.
-    if (known && !Leads(destination, read)) return source;
+    // no proof of another file: OpenBandFile() compares the open files. A
+    // device or a pipe without an identity (Windows) is no other file.
+    if (known ? !Leads(destination, read) : read.type == sys::FileType::kOther) return source;
     // Only a regular file is replaced: a device, a FIFO or a socket would
     // become one.
     if (!known || read.type != sys::FileType::kRegular || !LockSource(source)) {

@@ -202,6 +202,15 @@ inline constexpr bool kPlacesNewFiles = false;
 inline constexpr bool kPlacesNewFiles = true;
 #endif
 
+// Whether RenameAt() may replace a file that this program holds open: on
+// POSIX systems it may; Windows (wine as well) refuses while a handle of it
+// is open.
+#if defined(_WIN32)
+inline constexpr bool kReplacesOpenFiles = false;
+#else
+inline constexpr bool kReplacesOpenFiles = true;
+#endif
+
 // Where a file is, so that it is found again, removed or replaced however
 // deep its folder lies: on POSIX systems an open folder and the file's name
 // in it, which no length of the folder's path limits; on Windows the file's

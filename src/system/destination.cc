@@ -133,30 +133,31 @@ Opened OpenAndWatch(const PathChar* path, unsigned mode, File source, File* file
       return Opened::kFailed;
     }
     if (!MakeBlocking(opened)) return Fail(opened, *created);
+    // An identity that cannot be read is a failure, never taken for a device
+    // or an empty file. Devices and pipes have none on Windows.
+    bool known = Identify(opened, &identity);
+    if (!known && identity.type != FileType::kOther) return Fail(opened, *created);
     // Standard output by identity: /dev//stdout, a link to it, the file that
     // a shell's `>>` opened. Opened without emptying, compared, and only then
     // emptied: a check by name before opening could be raced, this one
     // cannot. Case-insensitive names, hard links and symbolic links all end
-    // at the same identity.
-    bool same = false;
-    if (!CompareFiles(opened, StandardOutput(), &same)) return Fail(opened, *created);
-    if (same) {
+    // at the same identity. Standard output whose identity cannot be read (a
+    // handle that Windows gives without the right to read it) is no file
+    // that the run opens.
+    FileIdentity output;
+    if (known && Identify(StandardOutput(), &output) && SameFile(identity, output)) {
       CloseFile(opened);
       LetGo();
       return AsStandardOutput(source, file);
     }
+    bool same = false;
     if (!CompareFiles(source, opened, &same)) return Fail(opened, *created);
     if (same) {
       LetGo();
       *file = opened;
       return Opened::kSource;
     }
-    // Devices and pipes (which have no identity on Windows) have no length
-    // to cut and nothing to remove. An identity that cannot be read is a
-    // failure, never taken for either.
-    if (!Identify(opened, &identity) && identity.type != FileType::kOther) {
-      return Fail(opened, *created);
-    }
+    // Devices and pipes have no length to cut and nothing to remove.
     if (identity.type != FileType::kRegular) {
       LetGo();
       *file = opened;
