@@ -207,6 +207,9 @@ class SeamsCliTest : public ::testing::Test {
 // so that the failed write removes it. Never an unwatched destination that
 // keeps what was written.
 TEST_F(SeamsCliTest, DescriptorLimitEndsTheRunBeforeItWrites) {
+#if defined(TEST_PROGRAMS_UNDER_QEMU)
+  GTEST_SKIP() << "under qemu the emulator takes descriptors of its own";
+#endif
   const std::string out = dir_ / "out";
   for (const Program& p : kPrograms) {
     for (bool existing : {false, true}) {
