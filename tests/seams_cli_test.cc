@@ -78,8 +78,12 @@ uint64_t InodeOf(const std::string& path) {
 // `inode`.
 bool WaitsForTheLockOf(pid_t pid, uint64_t inode) {
   const std::string locks = test::ReadFile("/proc/locks");
-  const std::string who = " " + std::to_string(pid) + " ";
-  const std::string what = ":" + std::to_string(inode) + " ";
+  // Appended rather than added up: GCC 12 warns of an overlap that is none
+  // in `" " + std::to_string(pid)` for 32-bit targets.
+  std::string who(1, ' ');
+  who.append(std::to_string(pid)).push_back(' ');
+  std::string what(1, ':');
+  what.append(std::to_string(inode)).push_back(' ');
   for (size_t at = 0, end; (end = locks.find('\n', at)) != std::string::npos; at = end + 1) {
     const std::string line = locks.substr(at, end - at);
     if (line.find("-> FLOCK") != std::string::npos && line.find(who) != std::string::npos &&
