@@ -579,9 +579,11 @@ std::vector<std::string> Strace(const std::string& log) {
 }
 
 // SIGTERM sent just as the destination comes to be, before a program
-// watches it: just after the open that creates it, or for `spriteslice f f`
-// just after the new file is made (at its fchown); strace sends it there.
-// The signal waits until the file is watched, and then removes it.
+// watches it: just after the open that creates it (the second openat in
+// the destination's folder, after the one that finds the folder), or for
+// `spriteslice f f` just after the new file is made (at its fchown); strace
+// sends it there. The signal waits until the file is watched, and then
+// removes it.
 TEST_F(FaultsCliTest, SignalBeforeTheWatchLeavesNoFile) {
   REQUIRE_STRACE();
   const std::string out = dir_ / "new";
@@ -589,12 +591,13 @@ TEST_F(FaultsCliTest, SignalBeforeTheWatchLeavesNoFile) {
     const char* program;
     const char* source;
     bool same_file;       // the destination is the source
-    const char* syscall;  // where the signal is sent: the first call there
+    const char* syscall;  // where the signal is sent
+    int when;             // at which of its calls
   } kCases[] = {
-      {SQUASHIMG, "bytes", false, "openat"},
-      {WORDSQUASH, "text", false, "openat"},
-      {SPRITESLICE, "blocks", false, "openat"},
-      {SPRITESLICE, "blocks", true, "fchown"},
+      {SQUASHIMG, "bytes", false, "openat", 2},
+      {WORDSQUASH, "text", false, "openat", 2},
+      {SPRITESLICE, "blocks", false, "openat", 2},
+      {SPRITESLICE, "blocks", true, "fchown", 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.program) + (c.same_file ? " on itself" : ""));
@@ -602,8 +605,9 @@ TEST_F(FaultsCliTest, SignalBeforeTheWatchLeavesNoFile) {
     const std::string destination = c.same_file ? source : out;
     const std::string before = test::ReadFile(source);
     std::vector<std::string> args = Strace("/dev/null");
-    args.insert(args.end(), {"-e", std::string("inject=") + c.syscall + ":signal=SIGTERM:when=1"});
-    if (!c.same_file) args.insert(args.end(), {"-P", destination});
+    args.insert(args.end(), {"-e", std::string("inject=") + c.syscall +
+                                       ":signal=SIGTERM:when=" + std::to_string(c.when)});
+    if (!c.same_file) args.insert(args.end(), {"-P", dir_.path()});
     args.insert(args.end(), {c.program, source, destination});
     test::RunResult r = RunChild("/usr/bin/strace", args);
     EXPECT_EQ(r.signal, SIGTERM);

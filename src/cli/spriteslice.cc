@@ -53,8 +53,10 @@ Outcome Run(int argc, sys::PathChar** argv) {
   if (argc < 3) return Outcome::kUsage;
 
   // The source is read to its end before the destination is opened: a bad
-  // source then leaves the destination as it was.
-  sys::FileCloser source(sys::OpenForReading(argv[1], sys::FifoOpen::kWait));
+  // source then leaves the destination as it was. A source that is the
+  // destination too is locked from here until its replacement is in place.
+  bool locked = false;
+  sys::FileCloser source(sprite_files::OpenSource(argv[1], argv[2], &locked));
   if (!source.get().is_open()) return Outcome::kSourceOpen;
   sprite_files::DescriptorSource blocks(source.get());
   switch (table.Load(blocks)) {
@@ -66,12 +68,15 @@ Outcome Run(int argc, sys::PathChar** argv) {
       return Outcome::kSourceTooLong;
   }
 
-  // The source stays open until the destination is, so that a destination
-  // that is the source under another name is known for what it is. The
-  // destination is watched from here on.
-  bool opened = sprite_files::OpenBandFile(argv[2], source.get(), &target);
-  source.Close();
-  if (!opened) return Outcome::kDestinationOpen;
+  // The source stays open until the band file is in place, so that a
+  // destination that is the source under another name is known for what it
+  // is, and its lock stays. The destination is watched from here on.
+  if (!sprite_files::OpenBandFile(argv[2], source.get(), locked, &target)) {
+    return Outcome::kDestinationOpen;
+  }
+  // Windows renames over no open file: there the source, and its lock, go
+  // before the band file is written.
+  if (!sys::kReplacesOpenFiles) source.Close();
   size_t size = MakeBandFile(table, band_file);
   if (!sprite_files::WriteBandFile(&target, band_file, size)) {
     // A part of a band file looks like a whole one with fewer sprites.
@@ -79,6 +84,7 @@ Outcome Run(int argc, sys::PathChar** argv) {
     return Outcome::kDestinationWrite;
   }
   sys::KeepDestination();
+  source.Close();
 
   char report[32];
   int length = std::snprintf(report, sizeof report, "%d sprites processed.\n", table.count());

@@ -14,9 +14,64 @@ void SetTarget(BandFileTarget* target, sys::File file, bool standard_output) {
   target->standard_output = standard_output;
 }
 
+// Whether `path` leads to the file of `identity` now, links followed.
+bool Leads(const sys::PathChar* path, const sys::FileIdentity& identity) {
+  sys::FileIdentity now;
+  return sys::IdentifyName(path, &now) && sys::SameFile(now, identity);
+}
+
+// The lock of the source `file`, as sys::OpenWatched() takes a destination's:
+// true when it is held, or when the file system keeps none.
+bool LockSource(sys::File file) {
+  switch (sys::LockFile(file, sys::LockWait::kNoWait)) {
+    case sys::Lock::kTaken:
+    case sys::Lock::kNone:
+      return true;
+    case sys::Lock::kFailed:
+      return false;
+    case sys::Lock::kBusy:
+      break;
+  }
+  // The caller's own lock: the caller orders the runs that share it.
+  if (sys::LockHeldByInherited(file)) return true;
+  sys::Lock waited = sys::LockFile(file, sys::LockWait::kWait);
+  return waited == sys::Lock::kTaken || waited == sys::Lock::kNone;
+}
+
 }  // namespace
 
-bool OpenBandFile(const sys::PathChar* path, sys::File source, BandFileTarget* target) {
+sys::File OpenSource(const sys::PathChar* path, const sys::PathChar* destination, bool* locked) {
+  // As often as a destination is opened again (destination.cc).
+  constexpr int kMaxReopens = 8;
+  *locked = false;
+  for (int reopens = 0; reopens <= kMaxReopens; ++reopens) {
+    sys::File source = sys::OpenForReading(path, sys::FifoOpen::kWait);
+    if (!source.is_open()) return source;
+    sys::FileIdentity read;
+    bool known = sys::Identify(source, &read);
+    // A destination that leads nowhere yet, or that cannot be looked at, is
+    // no proof of another file: OpenBandFile() compares the open files. A
+    // device or a pipe without an identity (Windows) is no other file.
+    if (known ? !Leads(destination, read) : read.type == sys::FileType::kOther) return source;
+    // Only a regular file is replaced: a device, a FIFO or a socket would
+    // become one.
+    if (!known || read.type != sys::FileType::kRegular || !LockSource(source)) {
+      sys::CloseFile(source);
+      return sys::File{};
+    }
+    // The run waited for may have put a new file in the place: that one is
+    // read.
+    if (Leads(path, read) && Leads(destination, read)) {
+      *locked = true;
+      return source;
+    }
+    sys::CloseFile(source);
+  }
+  return sys::File{};
+}
+
+bool OpenBandFile(const sys::PathChar* path, sys::File source, bool source_locked,
+                  BandFileTarget* target) {
   sys::File file;
   switch (sys::OpenWatched(path, 0600, source, &file)) {
     case sys::Opened::kFile:
@@ -29,10 +84,13 @@ bool OpenBandFile(const sys::PathChar* path, sys::File source, BandFileTarget* t
       // The rename must land on the file itself, not on a symbolic link to
       // it, and the new file must be in the file's folder, on its file
       // system: the place where the path leads, which must be the file
-      // opened there.
+      // opened there. It must be the regular file that was locked before it
+      // was read.
       sys::FileIdentity opened;
       sys::FileIdentity there;
-      bool placed = sys::Identify(file, &opened) && sys::FindPlace(path, &target->replaced) &&
+      bool placed = source_locked && sys::Identify(file, &opened) &&
+                    opened.type == sys::FileType::kRegular &&
+                    sys::FindPlace(path, &target->replaced) &&
                     sys::IdentifyAt(target->replaced, &there) && sys::SameFile(there, opened);
       sys::CloseFile(file);
       return placed && OpenReplacement(source, target);

@@ -46,16 +46,32 @@ struct BandFileTarget {
   sys::Place replaced;
 };
 
+// Opens the source `path` for reading, waiting for a FIFO's writer. When
+// `destination` leads to the same file (by identity, symbolic links
+// followed), the band file is to replace it: it must then be a regular file
+// (a device, a FIFO or a socket is refused), and it is locked as
+// sys::OpenWatched() locks a destination, waiting for another run that
+// holds the lock (not for the caller's own), so that no run writes it while
+// it is read and until its replacement is in place. A source that the path
+// no longer leads to once locked (the run waited for replaced it) is opened
+// again. Sets `*locked` then. Returns no file when the source cannot be
+// opened or its identity read, when it is refused, when the lock fails, or
+// when the path led elsewhere at every try.
+sys::File OpenSource(const sys::PathChar* path, const sys::PathChar* destination, bool* locked);
+
 // Opens `path` for the band file as sys::OpenWatched() does, for
 // writing only, so that a FIFO waits for its reader and a write-only file
 // (mode 0200) opens. A missing file is created with mode 0600 on POSIX
 // systems (on Windows, which has no modes, a file that is not read-only).
 // The file that `source` reads, under any name, stays as it is: a new file
-// replaces it (see BandFileTarget) and is watched then. Standard output is
-// refused when it is the source. Returns false when the file cannot be
-// opened, when the identity of either cannot be read, or when the new file
+// replaces it (see BandFileTarget) and is watched then; only a regular
+// source that OpenSource() found and locked (`source_locked`) is replaced.
+// Standard output is refused when it is the source. Returns false when the
+// file cannot be opened, when the identity of either cannot be read, when
+// the source would be replaced without its lock, or when the new file
 // cannot be made; nothing is watched then.
-bool OpenBandFile(const sys::PathChar* path, sys::File source, BandFileTarget* target);
+bool OpenBandFile(const sys::PathChar* path, sys::File source, bool source_locked,
+                  BandFileTarget* target);
 
 // Writes all `size` bytes of `bytes` to the target, closes it, and renames
 // the new file over the source when it replaces the source, keeping the
@@ -69,7 +85,8 @@ bool WriteBandFile(BandFileTarget* target, const uint8_t* bytes, size_t size);
 // `target->replaced`, the place of the source's file that the destination's
 // path leads to, watches it (sys::WatchNewFile()) and fills `target` for it.
 // The signals are held from before the new file is made until it is
-// watched. Returns false when the new file cannot be made. One
+// watched. Returns false when the new file cannot be made or watched, and
+// leaves no new file then. One
 // implementation per system, used by OpenBandFile().
 bool OpenReplacement(sys::File source, BandFileTarget* target);
 

@@ -77,7 +77,12 @@ bool OpenReplacement(sys::File source, BandFileTarget* target) {
   target->file = sys::File{fd};
   target->replaces_source = true;
   target->standard_output = false;
-  sys::WatchNewFile(made, target->file);
+  if (!sys::WatchNewFile(made, target->file)) {
+    close(fd);
+    unlinkat(folder, made.name, 0);
+    target->file = sys::File{};
+    return false;
+  }
   return true;
 }
 

@@ -36,7 +36,12 @@ bool OpenReplacement(sys::File, BandFileTarget* target) {
   if (!target->file.is_open()) return false;
   target->replaces_source = true;
   target->standard_output = false;
-  sys::WatchNewFile(target->new_file, target->file);
+  if (!sys::WatchNewFile(target->new_file, target->file)) {
+    sys::CloseFile(target->file);
+    sys::RemoveAt(target->new_file);
+    target->file = sys::File{};
+    return false;
+  }
   return true;
 }
 

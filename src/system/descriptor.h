@@ -29,6 +29,9 @@ struct File {
   bool is_open() const { return id != -1; }
 };
 
+struct FileIdentity;
+struct Place;
+
 // Whether opening a FIFO for reading waits for its writer.
 enum class FifoOpen { kWait, kNoWait };
 
@@ -41,10 +44,21 @@ File OpenForReading(const PathChar* path, FifoOpen fifo);
 // Opens `path` for writing only, neither emptied nor moved from its start,
 // so that a file of mode 0200 opens, and never waits: a FIFO without a
 // reader is not opened and sets `*fifo_waits` (POSIX systems; it is false
-// otherwise). A missing file is created, with `mode` less the umask on POSIX
-// systems (Windows has no modes: the file is not read-only). Returns no file
-// when the open fails.
-File OpenForWriting(const PathChar* path, unsigned mode, bool* fifo_waits);
+// otherwise). A missing file is made only where nothing is (O_CREAT|O_EXCL,
+// CREATE_NEW), with `mode` less the umask on POSIX systems (Windows has no
+// modes: the file is not read-only), and `*created` tells that this call
+// made it, so that a failure after it can remove it; an existing file is
+// opened without creating. On POSIX systems the file is made at `place`,
+// where `path` leads (FindPlace(), also through a dangling link), and the
+// file may still be non-blocking: see MakeBlocking(). Windows makes it at
+// `path`. Returns no file when the open fails.
+File OpenForWriting(const PathChar* path, const Place& place, unsigned mode, bool* fifo_waits,
+                    bool* created);
+
+// Takes O_NONBLOCK off a file that OpenForWriting() opened, so that its
+// writes wait as usual (POSIX systems; true at once on Windows). False when
+// that fails.
+bool MakeBlocking(File file);
 
 // Opens the FIFO `path` for writing only, waiting for its reader; creates
 // nothing. Returns no file when the open fails.
@@ -62,6 +76,11 @@ void OpenClosedStandardStreams();
 
 // The program's standard output.
 File StandardOutput();
+
+// Fills `identity` for the file that the name `path` leads to, symbolic
+// links followed (stat()), without opening it: a socket, which cannot be
+// opened by name, has an identity too. False as for Identify().
+bool IdentifyName(const PathChar* path, FileIdentity* identity);
 
 // True when a destination named `path` is the program's standard output as
 // it is: /dev/stdout, /dev/fd/1 or /proc/self/fd/1 on POSIX systems, known
@@ -94,11 +113,23 @@ bool CutFile(File file);
 // No file when that fails.
 File Duplicate(File file);
 
+// Takes a descriptor for DuplicateInto() to fill later, so that a step
+// which must not fail then cannot run out of descriptors (POSIX systems: a
+// duplicate of standard error; Windows needs none and sets no file). False
+// when no descriptor is left.
+bool Reserve(File* reserved);
+
+// Makes `*reserved` (from Reserve()) a duplicate of `file`, as Duplicate()
+// does, in the number that it holds (dup3() on Linux). False when that
+// fails; `*reserved` is still to be closed then.
+bool DuplicateInto(File file, File* reserved);
+
 // The outcome of LockFile().
 enum class Lock {
-  kTaken,  // this open file holds the lock
-  kBusy,   // another open file holds it (only without waiting)
-  kNone,   // the file system keeps no locks: none is held
+  kTaken,   // this open file holds the lock
+  kBusy,    // another open file holds it (only without waiting)
+  kNone,    // the file system keeps no locks (ENOLCK, EOPNOTSUPP): none is held
+  kFailed,  // the call failed otherwise
 };
 
 // Takes the exclusive advisory lock of the regular file `file` (flock() on
@@ -108,6 +139,15 @@ enum class Lock {
 // is closed, also when the program is killed.
 enum class LockWait { kWait, kNoWait };
 Lock LockFile(File file, LockWait wait);
+
+// True when the lock of `file`, which LockFile() found busy, is shown to be
+// held by another descriptor of this process, one that it was started with:
+// the caller's own lock (`flock out squashimg s out`), which waiting for
+// would wait for ever. On Linux the `lock:` lines of /proc/self/fdinfo show
+// it, for a descriptor open on the same file; a descriptor that is merely
+// open proves nothing, and probing it with a lock would take or drop the
+// caller's. False elsewhere (macOS, Windows), and when it cannot be read.
+bool LockHeldByInherited(File file);
 
 // Closes `file`. False when closing reports an error, which for a file that
 // was written can mean data that never reached the disk.
@@ -152,6 +192,24 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 // case. A device or a pipe without an identity (Windows) is no other file.
 // False when an identity cannot be read: either might then be the other.
 bool CompareFiles(File a, File b, bool* same);
+
+// Whether FindPlace() finds the place of a file that does not exist yet:
+// on POSIX systems it does, and a place is found before the file is made;
+// on Windows the file must be there.
+#if defined(_WIN32)
+inline constexpr bool kPlacesNewFiles = false;
+#else
+inline constexpr bool kPlacesNewFiles = true;
+#endif
+
+// Whether RenameAt() may replace a file that this program holds open: on
+// POSIX systems it may; Windows (wine as well) refuses while a handle of it
+// is open.
+#if defined(_WIN32)
+inline constexpr bool kReplacesOpenFiles = false;
+#else
+inline constexpr bool kReplacesOpenFiles = true;
+#endif
 
 // Where a file is, so that it is found again, removed or replaced however
 // deep its folder lies: on POSIX systems an open folder and the file's name

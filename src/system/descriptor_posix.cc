@@ -11,6 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#endif
+
 #include "descriptor.h"
 
 namespace sys {
@@ -66,18 +71,50 @@ void Fill(const struct stat& st, FileIdentity* identity) {
   identity->changed_ns = static_cast<int64_t>(changed.tv_sec) * 1000000000 + changed.tv_nsec;
 }
 
+// How often OpenForWriting() makes a file again that was removed between
+// its two opens.
+constexpr int kMaxCreates = 8;
+
 // `file`, opened with O_NONBLOCK so that the open itself does not wait for a
 // FIFO's other end, with the flag taken off again, so that its reads and
 // writes wait as usual; closed, and no file, when that fails.
 File Blocking(File file) {
-  if (!file.is_open()) return file;
-  int flags = fcntl(Fd(file), F_GETFL);
-  if (flags < 0 || fcntl(Fd(file), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    close(Fd(file));
-    return File{};
-  }
-  return file;
+  if (!file.is_open() || MakeBlocking(file)) return file;
+  close(Fd(file));
+  return File{};
 }
+
+#if defined(__linux__)
+// Whether /proc/self/fdinfo/<fd> holds a `lock:` line of a flock() lock with
+// `key` (" <major>:<minor>:<inode> ", as the kernel writes them).
+bool FdinfoShowsLock(int fd, const char* key) {
+  static char text[4096];
+  char name[48];
+  snprintf(name, sizeof name, "/proc/self/fdinfo/%d", fd);
+  int info = open(name, O_RDONLY | O_CLOEXEC);
+  if (info < 0) return false;
+  size_t size = 0;
+  for (ssize_t got; size < sizeof text - 1; size += static_cast<size_t>(got)) {
+    got = read(info, text + size, sizeof text - 1 - size);
+    if (got < 0 && errno == EINTR)
+      got = 0;
+    else if (got <= 0)
+      break;
+  }
+  close(info);
+  text[size] = 0;
+  for (char* line = text; line != nullptr;) {
+    char* end = strchr(line, '\n');
+    if (end != nullptr) *end++ = 0;
+    if (strncmp(line, "lock:", 5) == 0 && strstr(line, " FLOCK ") != nullptr &&
+        strstr(line, key) != nullptr) {
+      return true;
+    }
+    line = end;
+  }
+  return false;
+}
+#endif
 
 }  // namespace
 
@@ -86,11 +123,38 @@ File OpenForReading(const char* path, FifoOpen fifo) {
   return Blocking(Open(path, O_RDONLY | O_NONBLOCK, 0));
 }
 
-File OpenForWriting(const char* path, unsigned mode, bool* fifo_waits) {
-  // O_NONBLOCK: a FIFO without a reader fails with ENXIO rather than wait.
-  File file = Open(path, O_WRONLY | O_CREAT | O_NONBLOCK, static_cast<mode_t>(mode));
-  *fifo_waits = !file.is_open() && errno == ENXIO;
-  return Blocking(file);
+File OpenForWriting(const char* path, const Place& place, unsigned mode, bool* fifo_waits,
+                    bool* created) {
+  *fifo_waits = false;
+  *created = false;
+  for (int tries = 0; tries < kMaxCreates; ++tries) {
+    // Made at the place, where the watch looks for it, and only where
+    // nothing is: a file that this run made is known for one.
+    int fd;
+    do {
+      fd = openat(Fd(place.folder), place.name,
+                  O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                  static_cast<mode_t>(mode));
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      *created = true;
+      return File{fd};
+    }
+    int made = errno;
+    // O_NONBLOCK: a FIFO without a reader fails with ENXIO rather than wait.
+    File file = Open(path, O_WRONLY | O_NONBLOCK, 0);
+    if (file.is_open()) return file;
+    *fifo_waits = errno == ENXIO;
+    // ENOENT after EEXIST: removed between the two opens, so made again.
+    if (errno != ENOENT || made != EEXIST) return File{};
+  }
+  return File{};
+}
+
+bool MakeBlocking(File file) {
+  int flags = fcntl(Fd(file), F_GETFL);
+  if (flags < 0) return false;
+  return (flags & O_NONBLOCK) == 0 || fcntl(Fd(file), F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 File OpenFifoForWriting(const char* path) { return Open(path, O_WRONLY, 0); }
@@ -98,6 +162,14 @@ File OpenFifoForWriting(const char* path) { return Open(path, O_WRONLY, 0); }
 File CreateNewFile(const char* path) { return Open(path, O_WRONLY | O_CREAT | O_EXCL, 0600); }
 
 File StandardOutput() { return File{STDOUT_FILENO}; }
+
+bool IdentifyName(const char* path, FileIdentity* identity) {
+  struct stat st;
+  identity->type = FileType::kUnknown;
+  if (stat(path, &st) != 0) return false;
+  Fill(st, identity);
+  return true;
+}
 
 bool NamesStandardOutput(const char* path) {
   return strcmp(path, "/dev/stdout") == 0 || strcmp(path, "/dev/fd/1") == 0 ||
@@ -164,13 +236,80 @@ File Duplicate(File file) {
   return fd < 0 ? File{} : File{fd};
 }
 
+bool Reserve(File* reserved) {
+  // Standard error is always open (OpenClosedStandardStreams()).
+  int fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  *reserved = fd < 0 ? File{} : File{fd};
+  return fd >= 0;
+}
+
+bool DuplicateInto(File file, File* reserved) {
+  int fd;
+  do {
+#if defined(__linux__)
+    fd = dup3(Fd(file), Fd(*reserved), O_CLOEXEC);
+#else
+    fd = dup2(Fd(file), Fd(*reserved));
+#endif
+  } while (fd < 0 && errno == EINTR);
+#if !defined(__linux__)
+  if (fd >= 0 && fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) return false;
+#endif
+  return fd >= 0;
+}
+
 Lock LockFile(File file, LockWait wait) {
   int status;
   do {
     status = flock(Fd(file), LOCK_EX | (wait == LockWait::kWait ? 0 : LOCK_NB));
   } while (status != 0 && errno == EINTR);
   if (status == 0) return Lock::kTaken;
-  return errno == EWOULDBLOCK ? Lock::kBusy : Lock::kNone;
+  if (errno == EWOULDBLOCK) return Lock::kBusy;
+  return errno == ENOLCK || errno == EOPNOTSUPP ? Lock::kNone : Lock::kFailed;
+}
+
+bool LockHeldByInherited(File file) {
+#if defined(__linux__)
+  struct stat st;
+  if (fstat(Fd(file), &st) != 0) return false;
+  char key[80];
+  snprintf(key, sizeof key, " %02x:%02x:%llu ", major(st.st_dev), minor(st.st_dev),
+           static_cast<unsigned long long>(st.st_ino));
+  // The descriptors are listed by getdents64, into static storage: opendir()
+  // would allocate.
+  struct Entry {
+    uint64_t inode;
+    int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+  };
+  alignas(8) static char entries[4096];
+  int listing = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return false;
+  bool held = false;
+  for (long got; !held && (got = syscall(SYS_getdents64, listing, entries, sizeof entries)) > 0;) {
+    for (long at = 0; !held && at < got;) {
+      const Entry* entry = reinterpret_cast<const Entry*>(entries + at);
+      at += entry->length;
+      int fd = 0;
+      const char* digit = entry->name;
+      for (; *digit >= '0' && *digit <= '9' && fd < (1 << 24); ++digit)
+        fd = fd * 10 + (*digit - '0');
+      if (*digit != 0 || digit == entry->name || fd == Fd(file) || fd == listing) continue;
+      struct stat other;
+      if (fstat(fd, &other) != 0 || other.st_dev != st.st_dev || other.st_ino != st.st_ino) {
+        continue;
+      }
+      held = FdinfoShowsLock(fd, key);
+    }
+  }
+  close(listing);
+  return held;
+#else
+  (void)file;
+  return false;
+#endif
 }
 
 bool SyncFile(File file) {

@@ -72,19 +72,48 @@ File OpenForReading(const wchar_t* path, FifoOpen) {
   return Open(path, GENERIC_READ, OPEN_EXISTING);
 }
 
-// OPEN_ALWAYS rather than CREATE_ALWAYS, which would empty the file at once
-// and refuses an existing hidden one. A named pipe opens at once or not at
+// CREATE_NEW first, then OPEN_EXISTING, rather than CREATE_ALWAYS, which
+// would empty the file at once and refuses an existing hidden one: a file
+// that this run made is known for one. A named pipe opens at once or not at
 // all.
-File OpenForWriting(const wchar_t* path, unsigned, bool* fifo_waits) {
+File OpenForWriting(const wchar_t* path, const Place&, unsigned, bool* fifo_waits, bool* created) {
   *fifo_waits = false;
-  return Open(path, GENERIC_WRITE, OPEN_ALWAYS);
+  *created = false;
+  for (int tries = 0; tries < 8; ++tries) {
+    File file = Open(path, GENERIC_WRITE, CREATE_NEW);
+    if (file.is_open()) {
+      *created = true;
+      return file;
+    }
+    DWORD made = GetLastError();
+    file = Open(path, GENERIC_WRITE, OPEN_EXISTING);
+    if (file.is_open()) return file;
+    // Removed between the two opens: made again.
+    DWORD error = GetLastError();
+    bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    if (!gone || (made != ERROR_FILE_EXISTS && made != ERROR_ALREADY_EXISTS)) return File{};
+  }
+  return File{};
 }
+
+bool MakeBlocking(File) { return true; }
 
 File OpenFifoForWriting(const wchar_t* path) { return Open(path, GENERIC_WRITE, OPEN_EXISTING); }
 
 File CreateNewFile(const wchar_t* path) { return Open(path, GENERIC_WRITE, CREATE_NEW); }
 
 File StandardOutput() { return File{reinterpret_cast<intptr_t>(GetStdHandle(STD_OUTPUT_HANDLE))}; }
+
+bool IdentifyName(const wchar_t* path, FileIdentity* identity) {
+  // No access asked: only the identity is wanted.
+  HANDLE handle =
+      CreateFileW(path, 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  identity->type = FileType::kUnknown;
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  bool known = Describe(handle, false, identity);
+  CloseHandle(handle);
+  return known;
+}
 
 bool NamesStandardOutput(const wchar_t*) { return false; }
 
@@ -149,6 +178,20 @@ File Duplicate(File file) {
   return FromHandle(copy);
 }
 
+// Handles do not run out as descriptors do: nothing to reserve.
+bool Reserve(File* reserved) {
+  *reserved = File{};
+  return true;
+}
+
+bool DuplicateInto(File file, File* reserved) {
+  if (reserved->is_open()) CloseHandle(Handle(*reserved));
+  *reserved = Duplicate(file);
+  return reserved->is_open();
+}
+
+bool LockHeldByInherited(File) { return false; }
+
 Lock LockFile(File file, LockWait wait) {
   // One byte at 2^63 - 2^32, past any file that a disk holds: an exclusive
   // lock of Windows keeps other programs from reading and writing what it
@@ -157,7 +200,10 @@ Lock LockFile(File file, LockWait wait) {
   at.OffsetHigh = 0x7FFFFFFF;
   DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait == LockWait::kWait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
   if (LockFileEx(Handle(file), flags, 0, 1, 0, &at)) return Lock::kTaken;
-  return GetLastError() == ERROR_LOCK_VIOLATION ? Lock::kBusy : Lock::kNone;
+  DWORD error = GetLastError();
+  if (error == ERROR_LOCK_VIOLATION) return Lock::kBusy;
+  return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ? Lock::kNone
+                                                                         : Lock::kFailed;
 }
 
 bool CloseFile(File file) { return CloseHandle(Handle(file)) != 0; }

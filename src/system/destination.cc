@@ -6,14 +6,20 @@
 //
 // The steps of OpenWatched(), each with what a signal there would leave if
 // it were not held back:
-//   1. open, creating a missing file   (signals held: a new empty file)
-//   2. compare with standard output and the source, by identity
-//   3. lock; a run that holds the lock is waited for with the signals let
-//      through, as nothing of this run is there to remove
-//   4. watch: duplicate, find the place, raise the flag
-//   5. let the signals through, then empty the file
-// A FIFO that waits for its reader makes no file: that open lets the
-// signals through as well.
+//   1. find the place and reserve the watch's descriptor, so that nothing
+//      from the open to the watch runs out of descriptors
+//   2. open: make the file where nothing is, or open the one there
+//                                        (signals held: a new empty file)
+//   3. compare with standard output and the source, by identity
+//   4. lock; a run that holds the lock is waited for with the signals let
+//      through, as nothing of this run is there to remove; the caller's own
+//      lock is not waited for
+//   5. check that the place still names the file, or open it again
+//   6. watch: the reserved duplicate, the place, the flag
+//   7. let the signals through, then empty the file
+// A failure at any step leaves an existing file as it was, and removes the
+// file that step 2 made. A FIFO that waits for its reader makes no file:
+// that open lets the signals through as well.
 #include "destination.h"
 
 #include "descriptor.h"
@@ -62,74 +68,165 @@ bool Names(const Place& place, const FileIdentity& identity) {
   return IdentifyAt(place, &now) && now.type == FileType::kRegular && SameFile(now, identity);
 }
 
-}  // namespace
+// The descriptor that becomes the watch's duplicate (Reserve()), held
+// while a destination is being opened.
+File reserve;
 
-Opened OpenWatched(const PathChar* path, unsigned mode, File source, File* file) {
-  *file = File{};
-  bool same = false;
-  if (NamesStandardOutput(path)) {
-    // Written through the descriptor as it is; as the source it would take
-    // the output behind the source's bytes, so it is refused then.
-    if (!CompareFiles(source, StandardOutput(), &same) || same) return Opened::kFailed;
-    *file = StandardOutput();
-    return Opened::kStandardOutput;
+// Lets go of what an open holds besides the file: the place found for it,
+// not yet watched, and the reserve.
+void LetGo() {
+  ClosePlace(&watched.place);
+  if (reserve.is_open()) CloseFile(reserve);
+  reserve = File{};
+}
+
+// Ends an open that failed once `opened` (or no file) was open: removes the
+// file when this run made it and its place still names it, whatever the
+// step that failed (its identity is asked again, as the call that failed may
+// have been that one), closes it, and lets go of the rest.
+Opened Fail(File opened, bool created) {
+  if (opened.is_open()) {
+    FileIdentity made;
+    if (created && Identify(opened, &made) && Names(watched.place, made)) RemoveAt(watched.place);
+    CloseFile(opened);
   }
-  // One destination at a time: the last one watched is let go, with its
-  // lock, before this one is opened.
-  KeepDestination();
+  LetGo();
+  return Opened::kFailed;
+}
+
+// Standard output, as it is, unless the source reads it: the output would
+// then land behind the source's bytes.
+Opened AsStandardOutput(File source, File* file) {
+  bool same = false;
+  if (!CompareFiles(source, StandardOutput(), &same) || same) return Opened::kFailed;
+  *file = StandardOutput();
+  return Opened::kStandardOutput;
+}
+
+// Steps 1 to 6 of OpenWatched(), with the signals held. Sets `*created`
+// when the file that is watched was made by this run.
+Opened OpenAndWatch(const PathChar* path, unsigned mode, File source, File* file, bool* created) {
+  SignalsHeld held;
+  File opened;
+  FileIdentity identity;
   for (int reopens = 0;; ++reopens) {
-    SignalsHeld held;
+    bool placed = FindPlace(path, &watched.place);
+    if (!placed && kPlacesNewFiles) return Fail(File{}, false);
+    if (!reserve.is_open() && !Reserve(&reserve)) return Fail(File{}, false);
     bool fifo_waits = false;
-    File opened = OpenForWriting(path, mode, &fifo_waits);
+    opened = OpenForWriting(path, watched.place, mode, &fifo_waits, created);
     if (fifo_waits) {
       ReleaseSignals();
       opened = OpenFifoForWriting(path);
       HoldSignals();
     }
-    if (!opened.is_open()) return Opened::kFailed;
+    if (!opened.is_open()) {
+      Fail(File{}, false);
+      // A socket on standard output cannot be opened by name (ENXIO): it is
+      // known by what the name leads to.
+      FileIdentity named;
+      FileIdentity output;
+      if (IdentifyName(path, &named) && Identify(StandardOutput(), &output) &&
+          SameFile(named, output)) {
+        return AsStandardOutput(source, file);
+      }
+      return Opened::kFailed;
+    }
+    if (!MakeBlocking(opened)) return Fail(opened, *created);
+    // An identity that cannot be read is a failure, never taken for a device
+    // or an empty file. Devices and pipes have none on Windows.
+    bool known = Identify(opened, &identity);
+    if (!known && identity.type != FileType::kOther) return Fail(opened, *created);
     // Standard output by identity: /dev//stdout, a link to it, the file that
     // a shell's `>>` opened. Opened without emptying, compared, and only then
     // emptied: a check by name before opening could be raced, this one
     // cannot. Case-insensitive names, hard links and symbolic links all end
-    // at the same identity.
-    bool is_output = false;
-    if (CompareFiles(opened, StandardOutput(), &is_output) && is_output) {
+    // at the same identity. Standard output whose identity cannot be read (a
+    // handle that Windows gives without the right to read it) is no file
+    // that the run opens.
+    FileIdentity output;
+    if (known && Identify(StandardOutput(), &output) && SameFile(identity, output)) {
       CloseFile(opened);
-      if (!CompareFiles(source, StandardOutput(), &same) || same) return Opened::kFailed;
-      *file = StandardOutput();
-      return Opened::kStandardOutput;
+      LetGo();
+      return AsStandardOutput(source, file);
     }
-    if (!CompareFiles(source, opened, &same)) {
-      CloseFile(opened);
-      return Opened::kFailed;
+    bool same = false;
+    if (!CompareFiles(source, opened, &same)) return Fail(opened, *created);
+    if (same) {
+      LetGo();
+      *file = opened;
+      return Opened::kSource;
     }
-    *file = opened;
-    if (same) return Opened::kSource;
-    FileIdentity identity;
-    if (!Identify(opened, &identity) || identity.type != FileType::kRegular) {
-      return Opened::kFile;  // devices and pipes have no length to cut
+    // Devices and pipes have no length to cut and nothing to remove.
+    if (identity.type != FileType::kRegular) {
+      LetGo();
+      *file = opened;
+      return Opened::kFile;
     }
-    bool waited = LockFile(opened, LockWait::kNoWait) == Lock::kBusy;
-    if (waited) {
-      ReleaseSignals();
-      LockFile(opened, LockWait::kWait);
-      HoldSignals();
+    if (!placed && !FindPlace(path, &watched.place)) return Fail(opened, *created);
+    switch (LockFile(opened, LockWait::kNoWait)) {
+      case Lock::kTaken:
+      case Lock::kNone:  // no locks on this file system: the run goes on
+        break;
+      case Lock::kFailed:
+        return Fail(opened, *created);
+      case Lock::kBusy: {
+        // Another open file holds it, whoever made the file: it is not this
+        // run's to remove.
+        *created = false;
+        // The caller's own lock: the caller orders the runs that share it.
+        if (LockHeldByInherited(opened)) break;
+        ReleaseSignals();
+        Lock waited = LockFile(opened, LockWait::kWait);
+        HoldSignals();
+        if (waited != Lock::kTaken && waited != Lock::kNone) return Fail(opened, false);
+        break;
+      }
     }
-    // The run that held the lock may have removed the file, or put another
-    // in its place: this one then opens what the name leads to now.
-    if (!WatchDestination(path, opened) && waited && reopens < kMaxReopens) {
-      KeepDestination();
-      CloseFile(opened);
-      continue;
-    }
-    break;
+    // The lock is taken on the file that was opened; the name may lead
+    // elsewhere by now (the run that was waited for removed it, or put
+    // another in its place, or one did so between the open and the lock).
+    // What the name leads to now is opened again.
+    if (Names(watched.place, identity)) break;
+    Fail(opened, *created);
+    if (reopens == kMaxReopens) return Opened::kFailed;
   }
+  // Nothing here can run out of descriptors: the duplicate takes the
+  // reserved number.
+  if (!DuplicateInto(opened, &reserve)) return Fail(opened, *created);
+  watched.file = reserve;
+  reserve = File{};
+  watched.identity = identity;
+  watched.placed = true;
+  RaiseWatchFlag();
+  *file = opened;
+  return Opened::kFile;
+}
+
+}  // namespace
+
+Opened OpenWatched(const PathChar* path, unsigned mode, File source, File* file) {
+  *file = File{};
+  // Written through the descriptor as it is, known by name even where the
+  // system cannot open it again.
+  if (NamesStandardOutput(path)) return AsStandardOutput(source, file);
+  // One destination at a time: the last one watched is let go, with its
+  // lock, before this one is opened.
+  KeepDestination();
+  bool created = false;
+  Opened opened = OpenAndWatch(path, mode, source, file, &created);
+  if (opened != Opened::kFile || !watched.file.is_open()) return opened;
   // Watched before it is emptied, so that a signal from here on removes it
   // rather than leaving it empty. A regular file starts empty, so that a run
   // that is killed leaves a short file, never the new bytes in front of the
   // old file's tail.
   if (!EmptyFile(*file)) {
-    KeepDestination();
+    // A file that this run made holds nothing of another: it goes.
+    if (created) {
+      RemoveDestination();
+    } else {
+      KeepDestination();
+    }
     CloseFile(*file);
     *file = File{};
     return Opened::kFailed;
@@ -137,26 +234,21 @@ Opened OpenWatched(const PathChar* path, unsigned mode, File source, File* file)
   return Opened::kFile;
 }
 
-bool WatchDestination(const PathChar* path, File file) {
+bool WatchNewFile(const Place& place, File file) {
   SignalsHeld held;
   if (!StartWatch(file)) return false;
-  bool placed = FindPlace(path, &watched.place);
-  if (placed && !Names(watched.place, watched.identity)) {
-    ClosePlace(&watched.place);
-    placed = false;
-  }
-  watched.placed = placed;
-  RaiseWatchFlag();
-  return watched.placed;
-}
-
-void WatchNewFile(const Place& place, File file) {
-  SignalsHeld held;
-  if (!StartWatch(file)) return;
   watched.place = place;
-  watched.place.folder = place.folder.is_open() ? Duplicate(place.folder) : File{};
+  watched.place.folder = File{};
+  if (place.folder.is_open()) {
+    watched.place.folder = Duplicate(place.folder);
+    if (!watched.place.folder.is_open()) {
+      CloseWatched();
+      return false;
+    }
+  }
   watched.placed = true;
   RaiseWatchFlag();
+  return true;
 }
 
 void KeepDestination() {

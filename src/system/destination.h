@@ -28,34 +28,39 @@ enum class Opened {
   // The very file that the source reads, under whatever name: open, as it
   // is, and not watched.
   kSource,
-  // It did not open, or an identity could not be read; nothing is watched.
+  // It did not open, or a step after the open failed (an identity that
+  // could not be read, no descriptor left, a lock that failed, a name that
+  // led elsewhere at every try); nothing is watched.
   kFailed,
 };
 
 // Opens `path` for a destination, for writing only: a missing file is
-// created (`mode` less the umask on POSIX systems), a FIFO waits for its
-// reader. A regular file that is neither standard output nor the file that
+// made (`mode` less the umask on POSIX systems) only where nothing is, so
+// that the run knows it made it; a FIFO waits for its reader. The place of
+// the file is found, and the descriptor of the watch reserved, before it is
+// opened. A regular file that is neither standard output nor the file that
 // `source` reads is then locked, waiting for another run that holds the
-// lock to end, watched (WatchDestination()) and only then emptied, so that
-// a run that dies leaves nothing of the older file, one that is interrupted
-// leaves no file, and two runs on one file write one after the other. The
-// signals are held from before the open until the file is watched. Sets
-// `*file` to what it opened.
+// lock to end (not for a lock that the caller itself holds through a
+// descriptor that the program was started with: LockHeldByInherited()),
+// checked to be still what the path leads to (opened again when it is not,
+// up to 8 times), watched and only then emptied, so that a run that dies
+// leaves nothing of the older file, one that is interrupted leaves no file,
+// and two runs on one file write one after the other. On a file system that
+// keeps no locks the run goes on unlocked. Standard output that cannot be
+// opened by name (a socket) is known by what the name leads to. The signals
+// are held from before the open until the file is watched. Sets `*file` to
+// what it opened. kFailed when any step fails, a call that reads an
+// identity included: an existing file is then left as it was, a file that
+// the open made is removed, and nothing is watched.
 Opened OpenWatched(const PathChar* path, unsigned mode, File source, File* file);
 
-// Watches `file`, just opened at `path`, as the destination being written.
-// The place it is found at is looked up now (FindPlace()), symbolic links
-// and all, so that a failure removes the file that was written, not a link
-// to it. Only a regular file is watched: a device or a pipe has nothing to
-// remove. Keeps a duplicate of `file` (Duplicate()), and with it its lock,
-// until the destination is kept or removed. Returns whether `path` led to
-// `file`: when it does not (a link changed in between), the file is still
-// cut on a failure, but no name of it is removed.
-bool WatchDestination(const PathChar* path, File file);
-
 // Watches `file` as the destination being written, made at `place` just
-// now; as WatchDestination() otherwise.
-void WatchNewFile(const Place& place, File file);
+// now, so that a failure removes it: keeps a duplicate of `file` (and with
+// it its lock) and of the place's folder until the destination is kept or
+// removed. Only a regular file is watched. False when that fails (no
+// descriptor is left, or its identity cannot be read); nothing is watched
+// then, and the file is the caller's to remove.
+bool WatchNewFile(const Place& place, File file);
 
 // The destination is complete (or kept by choice): nothing removes it. Its
 // lock goes when `file` is closed too.

@@ -19,7 +19,12 @@ File Reading(const std::string& path, FifoOpen fifo = FifoOpen::kWait) {
 }
 File Writing(const std::string& path, unsigned mode = 0666) {
   bool fifo_waits = false;
-  return OpenForWriting(test::NativePath(path).c_str(), mode, &fifo_waits);
+  bool created = false;
+  static Place place;
+  ClosePlace(&place);
+  FindPlace(test::NativePath(path).c_str(), &place);
+  File file = OpenForWriting(test::NativePath(path).c_str(), place, mode, &fifo_waits, &created);
+  return file.is_open() && MakeBlocking(file) ? file : File{};
 }
 bool Put(File file, const std::string& bytes) {
   return WriteAll(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
@@ -87,6 +92,35 @@ TEST(DescriptorTest, WritingOpensWithoutEmptying) {
   EXPECT_TRUE(EmptyFile(null));
   EXPECT_TRUE(Put(null, "taken"));
   EXPECT_TRUE(CloseFile(null));
+}
+
+// Opening for writing tells whether it made the file, so that a failure
+// after it can remove what it made and nothing else; on POSIX systems a
+// dangling symbolic link leads to the file that it names, which is made.
+TEST(DescriptorTest, WritingTellsWhatItMade) {
+  test::TempDir dir;
+  test::WriteFile(dir / "old", "older content");
+  const bool links = !test::kWindows && test::SymLink("target", dir / "link");
+  static Place place;
+  for (const char* name : {"old", "new", "link"}) {
+    if (std::string(name) == "link" && !links) continue;
+    SCOPED_TRACE(name);
+    const std::string path = dir / name;
+    ClosePlace(&place);
+    bool found = FindPlace(test::NativePath(path).c_str(), &place);
+    EXPECT_TRUE(found || !kPlacesNewFiles);
+    bool fifo_waits = true;
+    bool created = false;
+    File file = OpenForWriting(test::NativePath(path).c_str(), place, 0600, &fifo_waits, &created);
+    ASSERT_TRUE(file.is_open());
+    EXPECT_TRUE(MakeBlocking(file));
+    EXPECT_FALSE(fifo_waits);
+    EXPECT_EQ(created, std::string(name) != "old");
+    EXPECT_TRUE(CloseFile(file));
+  }
+  EXPECT_EQ(test::ReadFile(dir / "old"), "older content");
+  EXPECT_EQ(test::Exists(dir / "target"), links);
+  ClosePlace(&place);
 }
 
 // The lock of one open file keeps every other open of the file from it,
