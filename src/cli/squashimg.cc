@@ -7,6 +7,9 @@ namespace {
 
 using shell::Outcome;
 
+// The program's only storage.
+shell::StreamBuffers buffers;
+
 Outcome Pack(streams::Reader& in, streams::Writer& out) {
   switch (codec::Pack(in, out)) {
     case codec::CodecStatus::kOk:
@@ -21,7 +24,7 @@ Outcome Pack(streams::Reader& in, streams::Writer& out) {
 }
 
 Outcome Write(const sys::PathChar* path, sys::FileCloser* source) {
-  return shell::WriteStream(path, source->get(), Pack);
+  return shell::WriteStream(path, source->get(), &buffers, Pack);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@ namespace {
 
 using shell::Outcome;
 
+// The program's only storage.
+shell::StreamBuffers buffers;
+
 Outcome Depack(streams::Reader& in, streams::Writer& out) {
   switch (codec::Depack(in, out)) {
     case codec::CodecStatus::kOk:
@@ -22,7 +25,7 @@ Outcome Depack(streams::Reader& in, streams::Writer& out) {
 }
 
 Outcome Write(const sys::PathChar* path, sys::FileCloser* source) {
-  return shell::WriteStream(path, source->get(), Depack);
+  return shell::WriteStream(path, source->get(), &buffers, Depack);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ namespace {
 using shell::Outcome;
 using wordsquash::PassStatus;
 
-streams::IoBuffer count_buffer;
+// The program's only storage; the count reads through the rewrite's source
+// buffer.
+shell::StreamBuffers buffers;
 uint8_t report_buffer[16 * 1024];
 wordsquash::Statistics stats;
 wordsquash::Dictionary dictionary;
@@ -40,7 +42,7 @@ Outcome CountWords(const sys::PathChar* path, const sys::PathChar*, sys::File* s
     // source can be made to crowd them into one place; the output does not
     // depend on it.
     stats.table.Seed(wordsquash::DrawSeed());
-    sys::FileSource bytes(file.get(), &count_buffer);
+    sys::FileSource bytes(file.get(), &buffers.source);
     streams::Reader reader(bytes);
     counted = wordsquash::CountWords(reader, &stats);
   }
@@ -69,7 +71,7 @@ Outcome Rewrite(streams::Reader& in, streams::Writer& out) {
 }
 
 Outcome Write(const sys::PathChar* path, sys::FileCloser* source) {
-  return shell::WriteStream(path, source->get(), Rewrite);
+  return shell::WriteStream(path, source->get(), &buffers, Rewrite);
 }
 
 Outcome ListFlaws() {

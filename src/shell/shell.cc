@@ -6,10 +6,6 @@
 namespace shell {
 namespace {
 
-// A streaming program's only storage besides its run: one buffer each way.
-streams::IoBuffer source_buffer;
-streams::IoBuffer destination_buffer;
-
 Outcome Convert(int argc, sys::PathChar** argv, const Program& program) {
   if (argc < 3) return Outcome::kUsage;
   sys::File opened;
@@ -41,13 +37,14 @@ int Run(int argc, sys::PathChar** argv, const Program& program) {
   return row->status;
 }
 
-Outcome WriteStream(const sys::PathChar* path, sys::File source, Converter convert) {
+Outcome WriteStream(const sys::PathChar* path, sys::File source, StreamBuffers* buffers,
+                    Converter convert) {
   sys::File file = sys::OpenDestination(path, source);
   if (!file.is_open()) return Outcome::kDestinationOpen;
-  sys::FileSource bytes(source, &source_buffer);
+  sys::FileSource bytes(source, &buffers->source);
   sys::DestinationSink destination(file);
   streams::Reader in(bytes);
-  streams::Writer out(destination, &destination_buffer);
+  streams::Writer out(destination, &buffers->destination);
   Outcome outcome = convert(in, out);
   if (!out.Finish() && outcome != Outcome::kSourceRead) return Outcome::kDestinationWrite;
   return outcome;

@@ -39,13 +39,21 @@ struct Program {
 // opens no file; arguments after the destination are ignored.
 int Run(int argc, sys::PathChar** argv, const Program& program);
 
+// The storage of a write step over buffered streams: one buffer each way.
+// Large: keep it in static storage.
+struct StreamBuffers {
+  streams::IoBuffer source;
+  streams::IoBuffer destination;
+};
+
 // A write step over buffered streams: opens the destination `path` with
 // sys::OpenDestination() (which refuses the file that `source` reads) and
-// runs `convert` from `source` into it through the shell's two buffers, then
-// finishes the destination. kDestinationWrite when finishing fails after
-// a convert that did not fail reading; else what `convert` returned.
+// runs `convert` from `source` into it through `buffers`, then finishes the
+// destination. kDestinationWrite when finishing fails after a convert that
+// did not fail reading; else what `convert` returned.
 using Converter = Outcome (*)(streams::Reader& in, streams::Writer& out);
-Outcome WriteStream(const sys::PathChar* path, sys::File source, Converter convert);
+Outcome WriteStream(const sys::PathChar* path, sys::File source, StreamBuffers* buffers,
+                    Converter convert);
 
 // The open step of a program that reads its source once, as it comes: any
 // file that sys::OpenSource() opens. kSourceOpen when it does not open.
