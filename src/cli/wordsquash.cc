@@ -4,126 +4,89 @@
 // count the words and print the report, once to rewrite it; so it must be a
 // regular file that does not change in between. The flaws that the rewrite
 // finds are listed after the report.
-#include "byte_io.h"
-#include "destination.h"
 #include "entry.h"
 #include "files.h"
 #include "passes.h"
+#include "shell.h"
 #include "word_table.h"
 
 namespace {
 
-enum class Outcome {
-  kDone,
-  kUsage,
-  kSourceOpen,
-  kSourceRead,
-  kDestinationOpen,
-  kDestinationWrite,
-  kFlawed,       // the flaw lines have been printed
-  kConsoleLost,  // the destination is complete, but the console lost a line
-};
+using shell::Outcome;
+using wordsquash::PassStatus;
 
-// Every message and exit status of the program, in one place.
-int Finish(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::kDone:
-      return 0;
-    case Outcome::kUsage:
-      sys::Print("Usage: wordsquash <src> <dest>\n");
-      return 1;
-    case Outcome::kSourceOpen:
-      sys::Print("Inputfile open error\n");
-      return 2;
-    case Outcome::kSourceRead:
-      sys::Print("Inputfile read error\n");
-      return 2;
-    case Outcome::kDestinationOpen:
-      sys::Print("outputfile open error\n");
-      return 2;
-    case Outcome::kDestinationWrite:
-      sys::Print("outputfile write error\n");
-      return 2;
-    case Outcome::kFlawed:
-      return 3;
-    case Outcome::kConsoleLost:
-      return 2;  // nowhere is left to say so
-  }
-  return 2;  // not reached: the switch names every outcome
-}
-
-streams::IoBuffer in_buffer;
-streams::IoBuffer out_buffer;
+// The program's only storage; the count reads through the rewrite's source
+// buffer.
+shell::StreamBuffers buffers;
 uint8_t report_buffer[16 * 1024];
 wordsquash::Statistics stats;
 wordsquash::Dictionary dictionary;
 wordsquash::RewriteNotes notes;
+// A report that the console loses (a closed pipe, a full device) does not
+// stop the run: the destination is written all the same, the flaws are not
+// listed after it, and the status tells of the loss at the end.
+bool report_lost = false;
 
-Outcome Run(int argc, sys::PathChar** argv) {
-  using wordsquash::PassStatus;
-  if (argc < 3) return Outcome::kUsage;
-  const sys::PathChar* source_path = argv[1];
-  const sys::PathChar* destination_path = argv[2];
-
+// Counts the words, chooses the dictionary and prints the report, then opens
+// the source again for the rewrite. It is opened again before the
+// destination is created, so that a destination that is the source itself
+// is refused before it is truncated, and a source changed since the count
+// makes no destination.
+Outcome CountWords(const sys::PathChar* path, const sys::PathChar*, sys::File* source) {
   sys::FileIdentity counted_file;
   PassStatus counted;
   {
-    sys::FileCloser source_file(sys::OpenRegularSource(source_path, &counted_file));
-    if (!source_file.get().is_open()) return Outcome::kSourceOpen;
+    sys::FileCloser file(sys::OpenRegularSource(path, &counted_file));
+    if (!file.get().is_open()) return Outcome::kSourceOpen;
     // Where words land in the word index changes from run to run, so that no
     // source can be made to crowd them into one place; the output does not
     // depend on it.
     stats.table.Seed(wordsquash::DrawSeed());
-    sys::FileSource source(source_file.get(), &in_buffer);
-    streams::Reader reader(source);
+    sys::FileSource bytes(file.get(), &buffers.source);
+    streams::Reader reader(bytes);
     counted = wordsquash::CountWords(reader, &stats);
   }
   if (counted != PassStatus::kOk) return Outcome::kSourceRead;
-
   wordsquash::ChooseDictionary(stats.table, &dictionary);
-  // A report that the console loses (a closed pipe, a full device) does not
-  // stop the run: the destination is written all the same, and the status
-  // tells of the loss at the end.
   sys::FileSink console(sys::StandardOutput());
   streams::Writer report(console, report_buffer, sizeof report_buffer);
   wordsquash::WriteReport(stats, dictionary, report);
   report.Flush();
+  report_lost = report.failed();
 
-  // The source is opened again before the destination is created, so that a
-  // destination that is the source itself is refused before it is truncated,
-  // and a source changed since the count makes no destination.
   sys::FileIdentity rewritten_file;
-  sys::FileCloser source_file(sys::OpenRegularSource(source_path, &rewritten_file));
-  if (!source_file.get().is_open()) return Outcome::kSourceOpen;
-  if (rewritten_file != counted_file) return Outcome::kSourceRead;
-  // Watched from here on: a failure or a signal removes it.
-  sys::File destination_file = sys::OpenDestination(destination_path, source_file.get());
-  if (!destination_file.is_open()) return Outcome::kDestinationOpen;
-  sys::FileSource source(source_file.get(), &in_buffer);
-  streams::Reader reader(source);
-  sys::DestinationSink destination(destination_file);
-  streams::Writer writer(destination, &out_buffer);
-  PassStatus rewritten = wordsquash::RewriteText(reader, dictionary, writer, &notes);
+  *source = sys::OpenRegularSource(path, &rewritten_file);
+  if (!source->is_open()) return Outcome::kSourceOpen;
+  return rewritten_file == counted_file ? Outcome::kDone : Outcome::kSourceRead;
+}
+
+Outcome Rewrite(streams::Reader& in, streams::Writer& out) {
+  PassStatus rewritten = wordsquash::RewriteText(in, dictionary, out, &notes);
   // The same bytes as the count, or the dictionary may not fit the text.
-  if (rewritten == PassStatus::kOk && notes.bytes != stats.bytes)
-    rewritten = PassStatus::kReadError;
-  if (rewritten == PassStatus::kOk) wordsquash::AppendTables(dictionary, writer);
-  bool written = writer.Finish();
-  source_file.Close();
-  if (rewritten != PassStatus::kOk || !written) {
-    // What was written is a part of the output that looks like the whole.
-    sys::RemoveDestination();
-    return rewritten == PassStatus::kReadError ? Outcome::kSourceRead : Outcome::kDestinationWrite;
+  if (rewritten == PassStatus::kOk && notes.bytes != stats.bytes) return Outcome::kSourceRead;
+  if (rewritten == PassStatus::kReadError) return Outcome::kSourceRead;
+  if (rewritten != PassStatus::kOk) return Outcome::kDestinationWrite;
+  wordsquash::AppendTables(dictionary, out);
+  return Outcome::kDone;
+}
+
+Outcome Write(const sys::PathChar* path, sys::FileCloser* source) {
+  return shell::WriteStream(path, source->get(), &buffers, Rewrite);
+}
+
+Outcome ListFlaws() {
+  if (notes.flaws.total() == 0) return report_lost ? Outcome::kConsoleLost : Outcome::kDone;
+  if (!report_lost) {
+    sys::FileSink console(sys::StandardOutput());
+    streams::Writer list(console, report_buffer, sizeof report_buffer);
+    wordsquash::WriteFlaws(notes.flaws, list);
+    list.Flush();
   }
-  sys::KeepDestination();
-  if (notes.flaws.total() > 0) {
-    wordsquash::WriteFlaws(notes.flaws, report);
-    report.Flush();
-    return Outcome::kFlawed;
-  }
-  return report.failed() ? Outcome::kConsoleLost : Outcome::kDone;
+  return Outcome::kFlawed;
 }
 
 }  // namespace
 
-int ProgramMain(int argc, sys::PathChar** argv) { return Finish(Run(argc, argv)); }
+int ProgramMain(int argc, sys::PathChar** argv) {
+  return shell::Run(argc, argv, {"wordsquash", CountWords, Write, ListFlaws});
+}

@@ -1,7 +1,6 @@
-// spriteslice's file access: the sprite block file, the band file and the
-// report line, over the system's descriptor layer (descriptor.h),
-// unbuffered. Every result is checked here, once; callers get a file or none,
-// and true or false.
+// spriteslice's file access: the sprite block file and the band file, over
+// the system's descriptor layer (descriptor.h), unbuffered. Every result is
+// checked here, once; callers get a file or none, and true or false.
 //
 // spriteslice keeps this apart from the converters' file side
 // (files.h), for its files follow other rules, which are all that is
@@ -10,7 +9,8 @@
 // for the owner only (0600); the band file may be the source itself, and then
 // replaces it whole, or not at all, through a new file and a rename; the band
 // file goes out in one write request. Of system/ it takes only the
-// descriptor layer, the entry point and the watched destination.
+// descriptor layer, the watched destination (destination.h) and the hold of
+// the signals (process.h).
 //
 // sprite_files.cc holds the rules alike on every system; sprite_replacement_posix.cc
 // and sprite_replacement_windows.cc make the new file that replaces the source, each

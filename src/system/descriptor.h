@@ -1,10 +1,12 @@
 // The descriptor layer: the one place where the programs' files meet the
-// system. Opening (with the retry after a signal), reading, writing all of a
-// buffer, cutting, locking, closing, which file an open file is, and the
-// place where a file is found again. Every result is reported, never acted
-// on: what a failure means is the caller's policy. The converters' file side
-// (files.h), spriteslice's file access and the watched destination
-// (destination.h) are built on it.
+// system. Opening, reading, writing all of a buffer, emptying and cutting,
+// syncing, duplicating, locking and closing; the standard streams; which
+// file an open file is, and whether two are one; the place where a file is
+// found again, and renaming and removing there. On POSIX systems each call
+// but close() is retried after a signal. Every result is reported, never
+// acted on: what a failure means is the caller's policy. The converters'
+// file side (files.h), spriteslice's file access (sprite_files.h) and the
+// watched destination (destination.h) are built on it.
 //
 // One interface, one implementation per system: descriptor_posix.cc
 // (descriptors, fstat(), flock() and the *at() calls) and

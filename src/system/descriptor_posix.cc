@@ -1,7 +1,9 @@
-// The descriptor layer on POSIX systems: open(), read(), write() and close(),
-// each retried where a signal interrupts it, fstat() and fstatat() for
-// identities (device and inode), flock() for the lock, and the *at() calls
-// for a place: an open folder and a name in it.
+// The descriptor layer on POSIX systems: open(), read(), write(),
+// ftruncate(), dup3() (dup2() elsewhere), flock() and fsync(), each retried
+// where a signal interrupts it, and close(), which is not, as it releases the
+// descriptor either way; fstat() and fstatat() for identities (device and
+// inode), flock() for the lock, and the *at() calls for a place: an open
+// folder and a name in it.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>

@@ -1,7 +1,8 @@
 // The converters' file side: opening a converter's source and
 // destination with the checks that the converters share, the buffered source
-// and sink over open files, and the console. Only the command-line shells use
-// it; the cores see byte sources and sinks (byte_io.h) and never a file.
+// and sink over open files, and the console. Only the shell (src/shell) and
+// the programs' front ends (src/cli) use it; the cores see byte sources and
+// sinks (byte_io.h) and never a file.
 //
 // files.cc builds it on the descriptor layer (descriptor.h), which holds
 // every system call, so that both systems give the same bytes, messages and
@@ -18,15 +19,17 @@
 
 namespace sys {
 
-// Opens `path` for reading. Returns no file when the path cannot be opened or
-// names a directory (a directory has no bytes to convert).
+// Opens `path` for reading, waiting for a FIFO's writer. Returns no file
+// when the path cannot be opened, names a directory (a directory has no
+// bytes to convert), or its identity cannot be read.
 File OpenSource(const PathChar* path);
 
 // Opens `path` for reading only when it is a regular file, and fills
 // `identity`. The open never waits, so a FIFO without a writer is refused at
-// once. Returns no file when the path cannot be opened or names anything but
-// a regular file (pipe, FIFO, socket, terminal, device, directory): such a
-// source cannot be read twice with the same bytes.
+// once. Returns no file when the path cannot be opened, its identity cannot
+// be read, or it names anything but a regular file (pipe, FIFO, socket,
+// terminal, device, directory): such a source cannot be read twice with the
+// same bytes.
 File OpenRegularSource(const PathChar* path, FileIdentity* identity);
 
 // Opens `path` for writing, as OpenWatched() does with the permissions that
@@ -36,8 +39,9 @@ File OpenRegularSource(const PathChar* path, FileIdentity* identity);
 // under any name that leads to it, as it is. Returns no file when it cannot
 // be opened, or when it is the very file that `source` reads, through any
 // name: a hard or symbolic link, or on Windows a name that differs in case,
-// or when its identity cannot be read. In those cases the file is left as it
-// was and nothing is watched.
+// or when a step after the open fails (an identity, the watch, the lock:
+// OpenWatched()). In those cases an existing file is left as it was, one
+// that the open made is removed, and nothing is watched.
 File OpenDestination(const PathChar* path, File source);
 
 // Closes a file opened by OpenDestination(); standard output stays open.

@@ -2,8 +2,10 @@
 // (entry.h), so that no signal that would end it without a word ends it
 // while a destination (destination.h) is half written.
 //
-// process_posix.cc holds the signals, process_windows.cc the console's
-// Ctrl-C handler.
+// process_posix.cc holds the signal handlers, process_windows.cc the
+// console's handler (Ctrl-C, Ctrl-Break, closing the console); each also
+// holds the hold below and the watch flag that the handlers share with the
+// watched destination (watch_flag.h).
 #ifndef SYSTEM_PROCESS_H_
 #define SYSTEM_PROCESS_H_
 

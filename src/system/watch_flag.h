@@ -2,7 +2,8 @@
 // process side (process_posix.cc, process_windows.cc): a flag that says
 // whether a destination is watched, which a signal handler (POSIX systems)
 // or the console's handler thread (Windows) may take at any moment, and the
-// hold that keeps them away while the main routine changes what is watched.
+// hold that keeps them away while the main routine changes what is watched;
+// and what the handlers ask of destination.cc: RemoveWatched().
 #ifndef SYSTEM_WATCH_FLAG_H_
 #define SYSTEM_WATCH_FLAG_H_
 

@@ -16,7 +16,7 @@
 #include "codec_util.h"
 #include "test_util.h"
 
-namespace codec_shell {
+namespace codec {
 namespace {
 
 struct Program {
@@ -176,4 +176,4 @@ TEST(CodecCliTest, FailedWriteEndsTheRunOnAnEndlessSource) {
 #endif
 
 }  // namespace
-}  // namespace codec_shell
+}  // namespace codec
