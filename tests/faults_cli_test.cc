@@ -60,21 +60,12 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// A text for wordsquash whose rewrite is some 100 kB long.
-std::string Text() {
-  std::string text;
-  for (int i = 0; i < 3000; ++i) {
-    text += "line" + std::to_string(i) + ": dc.b \"the cat sat on the mat\",0\n";
-  }
-  return text;
-}
-
 // Sources of every program in one folder, with what an ordinary run writes.
 class FaultsCliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::WriteFile(dir_ / "bytes", test::RandomBytes(100000, 256, 21));
-    test::WriteFile(dir_ / "text", Text());
+    test::WriteFile(dir_ / "text", test::LabelledText(3000));  // a rewrite of some 100 kB
     test::WriteFile(dir_ / "blocks", test::RandomBytes(16384, 256, 22));
     ASSERT_EQ(RunChild(SQUASHIMG, {dir_ / "bytes", dir_ / "packed"}).status, 0);
     ASSERT_EQ(RunChild(WORDSQUASH, {dir_ / "text", dir_ / "text.out"}).status, 0);

@@ -137,22 +137,13 @@ const Program kPrograms[] = {
 };
 const Program& kSpriteslice = kPrograms[3];
 
-// A text for wordsquash with a dictionary and a rewrite.
-std::string Text() {
-  std::string text;
-  for (int i = 0; i < 300; ++i) {
-    text += "line" + std::to_string(i) + ": dc.b \"the cat sat on the mat\",0\n";
-  }
-  return text;
-}
-
 // Sources of every program in one folder, with what a whole run writes and
 // prints.
 class SeamsCliTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::WriteFile(dir_ / "bytes", test::RandomBytes(30000, 16, 31));
-    test::WriteFile(dir_ / "text", Text());
+    test::WriteFile(dir_ / "text", test::LabelledText(300));  // a dictionary and a rewrite
     test::WriteFile(dir_ / "blocks", test::RandomBytes(16384, 256, 32));
     ASSERT_EQ(RunChild(SQUASHIMG, {dir_ / "bytes", dir_ / "packed"}).status, 0);
     for (const Program& p : kPrograms) {

@@ -93,6 +93,14 @@ std::string RandomBytes(size_t size, unsigned alphabet, unsigned seed) {
   return bytes;
 }
 
+std::string LabelledText(int lines) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    text += "line" + std::to_string(i) + ": dc.b \"the cat sat on the mat\",0\n";
+  }
+  return text;
+}
+
 long FirstDifference(const std::string& a, const std::string& b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {

@@ -175,6 +175,10 @@ class NamedPipe {
 // alphabet gives many runs, the full one gives noise.
 std::string RandomBytes(size_t size, unsigned alphabet, unsigned seed);
 
+// An assembler text for wordsquash of `lines` labelled lines, each the same
+// string, so that it has a dictionary and a rewrite: some 33 bytes a line.
+std::string LabelledText(int lines);
+
 // Offset of the first byte where `a` and `b` differ, or -1 when equal; for
 // failure messages that point at the fault.
 long FirstDifference(const std::string& a, const std::string& b);
