@@ -152,10 +152,12 @@ class Writer {
   // rest moves to its front: a file system takes whole pages written at once
   // faster than pages begun by one write and finished by the next. When it
   // came in, the writes of wordsquash's 79 MiB destination took about 30 ms
-  // of the system's time where they had taken 35. Whole runs do not show it:
-  // on bench/codec.sh's 256 MiB, against a build that writes all it holds
-  // (15 rounds), the time ratios' middles were 0.91 to 1.04, every one's
-  // range overlapping the same-build control's (middles 0.93 to 1.03).
+  // of the system's time where they had taken 35. Whole runs show it only
+  // where unsquashimg writes over an existing file: on bench/codec.sh's
+  // 256 MiB, against a build that writes all it holds (15 rounds, a quiet
+  // machine), the time ratios' middles were 0.905 there on the picture data
+  // and 0.926 on the noise, the other six 0.98 to 1.02 (the same-build
+  // control's 0.954 to 1.013); every range still overlapped the control's.
   void MakeRoom(size_t wanted);
   // Writes all that the storage holds.
   void Drain();
