@@ -20,31 +20,11 @@ bool Leads(const sys::PathChar* path, const sys::FileIdentity& identity) {
   return sys::IdentifyName(path, &now) && sys::SameFile(now, identity);
 }
 
-// The lock of the source `file`, as sys::OpenWatched() takes a destination's:
-// true when it is held, or when the file system keeps none.
-bool LockSource(sys::File file) {
-  switch (sys::LockFile(file, sys::LockWait::kNoWait)) {
-    case sys::Lock::kTaken:
-    case sys::Lock::kNone:
-      return true;
-    case sys::Lock::kFailed:
-      return false;
-    case sys::Lock::kBusy:
-      break;
-  }
-  // The caller's own lock: the caller orders the runs that share it.
-  if (sys::LockHeldByInherited(file)) return true;
-  sys::Lock waited = sys::LockFile(file, sys::LockWait::kWait);
-  return waited == sys::Lock::kTaken || waited == sys::Lock::kNone;
-}
-
 }  // namespace
 
 sys::File OpenSource(const sys::PathChar* path, const sys::PathChar* destination, bool* locked) {
-  // As often as a destination is opened again (destination.cc).
-  constexpr int kMaxReopens = 8;
   *locked = false;
-  for (int reopens = 0; reopens <= kMaxReopens; ++reopens) {
+  for (int reopens = 0; reopens <= sys::kMaxReopens; ++reopens) {
     sys::File source = sys::OpenForReading(path, sys::FifoOpen::kWait);
     if (!source.is_open()) return source;
     sys::FileIdentity read;
@@ -55,7 +35,13 @@ sys::File OpenSource(const sys::PathChar* path, const sys::PathChar* destination
     if (known ? !Leads(destination, read) : read.type == sys::FileType::kOther) return source;
     // Only a regular file is replaced: a device, a FIFO or a socket would
     // become one.
-    if (!known || read.type != sys::FileType::kRegular || !LockSource(source)) {
+    bool lock_taken = false;
+    if (known && read.type == sys::FileType::kRegular) {
+      sys::SignalsHeld held;
+      bool busy = false;
+      lock_taken = sys::LockAsEveryRun(source, &busy);
+    }
+    if (!lock_taken) {
       sys::CloseFile(source);
       return sys::File{};
     }

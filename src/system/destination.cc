@@ -38,10 +38,6 @@ struct Watched {
   FileIdentity identity;
 } watched;
 
-// How often a destination is opened again when the run that was waited for
-// has removed or replaced it in the meantime.
-constexpr int kMaxReopens = 8;
-
 // Lets go of the record's duplicate and folder; watches nothing after.
 void CloseWatched() {
   if (watched.file.is_open()) CloseFile(watched.file);
@@ -164,25 +160,12 @@ Opened OpenAndWatch(const PathChar* path, unsigned mode, File source, File* file
       return Opened::kFile;
     }
     if (!placed && !FindPlace(path, &watched.place)) return Fail(opened, *created);
-    switch (LockFile(opened, LockWait::kNoWait)) {
-      case Lock::kTaken:
-      case Lock::kNone:  // no locks on this file system: the run goes on
-        break;
-      case Lock::kFailed:
-        return Fail(opened, *created);
-      case Lock::kBusy: {
-        // Another open file holds it, whoever made the file: it is not this
-        // run's to remove.
-        *created = false;
-        // The caller's own lock: the caller orders the runs that share it.
-        if (LockHeldByInherited(opened)) break;
-        ReleaseSignals();
-        Lock waited = LockFile(opened, LockWait::kWait);
-        HoldSignals();
-        if (waited != Lock::kTaken && waited != Lock::kNone) return Fail(opened, false);
-        break;
-      }
-    }
+    bool busy = false;
+    bool locked = LockAsEveryRun(opened, &busy);
+    // Another open file held the lock, whoever made the file: it is not this
+    // run's to remove.
+    if (busy) *created = false;
+    if (!locked) return Fail(opened, *created);
     // The lock is taken on the file that was opened; the name may lead
     // elsewhere by now (the run that was waited for removed it, or put
     // another in its place, or one did so between the open and the lock).
@@ -232,6 +215,26 @@ Opened OpenWatched(const PathChar* path, unsigned mode, File source, File* file)
     return Opened::kFailed;
   }
   return Opened::kFile;
+}
+
+bool LockAsEveryRun(File file, bool* busy) {
+  *busy = false;
+  switch (LockFile(file, LockWait::kNoWait)) {
+    case Lock::kTaken:
+    case Lock::kNone:  // no locks on this file system: the run goes on
+      return true;
+    case Lock::kFailed:
+      return false;
+    case Lock::kBusy:
+      break;
+  }
+  *busy = true;
+  // The caller's own lock: the caller orders the runs that share it.
+  if (LockHeldByInherited(file)) return true;
+  ReleaseSignals();
+  Lock waited = LockFile(file, LockWait::kWait);
+  HoldSignals();
+  return waited == Lock::kTaken || waited == Lock::kNone;
 }
 
 bool WatchNewFile(const Place& place, File file) {

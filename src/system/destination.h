@@ -34,6 +34,21 @@ enum class Opened {
   kFailed,
 };
 
+// How often a destination, or a source that is to be replaced, is opened
+// again when the name leads to another file once it is locked: the run that
+// was waited for removed it, or put another in its place.
+constexpr int kMaxReopens = 8;
+
+// Takes the lock of `file`, open on a regular file, as every run takes the
+// lock of the file it writes, with the signals held (SignalsHeld): at once
+// when it is free; else, unless the caller of the program holds it through a
+// descriptor the program was started with (LockHeldByInherited()), after
+// waiting for the run that holds it, with the signals let through
+// meanwhile, as nothing of this run is there to remove. A file system that
+// keeps no locks is no failure: the run goes on unlocked. False when the
+// lock fails. Sets `*busy` when another open file held the lock.
+bool LockAsEveryRun(File file, bool* busy);
+
 // Opens `path` for a destination, for writing only: a missing file is
 // made (`mode` less the umask on POSIX systems) only where nothing is, so
 // that the run knows it made it; a FIFO waits for its reader. The place of
@@ -43,7 +58,7 @@ enum class Opened {
 // lock to end (not for a lock that the caller itself holds through a
 // descriptor that the program was started with: LockHeldByInherited()),
 // checked to be still what the path leads to (opened again when it is not,
-// up to 8 times), watched and only then emptied, so that a run that dies
+// up to kMaxReopens times), watched and only then emptied, so that a run that dies
 // leaves nothing of the older file, one that is interrupted leaves no file,
 // and two runs on one file write one after the other. On a file system that
 // keeps no locks the run goes on unlocked. Standard output that cannot be
